@@ -1,0 +1,105 @@
+#include "app/TForm1.h"
+
+#include <chrono>
+
+#include "app/BuiltinFeatures.h"
+#include "platform/SetFile.h"
+
+TForm1::TForm1(Platform& platform)
+    : Machine(platform), DXDraw1(platform.Window), DXSpriteEngine1(this),
+      DXSound1(platform.Sound) {
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate() {
+    // The built-in pictures travel inside the executable; a build that cannot read its own
+    // bytes is broken, so there is nothing to recover here.
+    std::string error;
+    if (!ReadPictureSetBytes(std::string(BuiltinFeatureSetBytes()), FeatureList, &error))
+        ShowMessage("Built-in pictures damaged: " + error, MsgKind::Error, {MsgButton::OK});
+    DXDraw1.OnFinalize = [this] { DXDraw1Finalize(); };
+    DXDraw1.Initialize();
+    DXSound1.Initialize();
+    BuildMainMenu();
+}
+
+void TForm1::FormShow() {
+    if (!FirstShow) return;
+    const auto seed = Machine.RandomSeed
+                          ? *Machine.RandomSeed
+                          : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    Rng.Seed(seed);
+    StartUp();
+    FirstShow = false;
+}
+
+void TForm1::StartUp() {
+    DXTimer1.Enabled = false;
+    FrameExtraWidth = Machine.Window.OuterWidth() - Machine.Window.ClientWidth();
+    FrameExtraHeight = Machine.Window.OuterHeight() - Machine.Window.ClientHeight();
+    GameState = gsLogoIntro;
+    LoadPictureSet("Tessel");
+    LoadSoundSet("Ts");
+    DXDraw1.SetSurfaceSize(256, 256);
+    // The logo zooms over the whole window whatever the settings say; its end applies them.
+    DXDraw1.Options = doAllowReboot | doWaitVBlank | doStretch | doHardware | doSelectDriver;
+    if (FullScreen) DXDraw1.Options |= doFullScreen;
+    DXDraw1.Initialize();
+    DXTimer1.Enabled = true;
+}
+
+bool TForm1::FormCloseQuery() {
+    LevelLines.clear();
+    DXTimer1.Enabled = false;
+    DXSound1.Finalize();
+    Closed = true;
+    return true;
+}
+
+void TForm1::FormKeyDown(std::uint16_t key) {
+    // Only the typing screens turn KeyPreview on, and they bring their key handling with them.
+    (void)key;
+}
+
+void TForm1::DXDraw1Finalize() { DXSpriteEngine1.Clear(); }
+
+void TForm1::Quit1Click() {
+    DXTimer1.Enabled = false;
+    if (ShowMessage("Quit Gorbin?", MsgKind::Information, {MsgButton::Yes, MsgButton::Cancel}) ==
+        MsgButton::Cancel) {
+        DXTimer1.Enabled = true;
+        return;
+    }
+    DXSpriteEngine1.Clear();
+    DXDraw1.Finalize();
+    Machine.Window.RequestClose();
+}
+
+MsgButton TForm1::ShowMessage(const std::string& text, MsgKind kind,
+                              const std::vector<MsgButton>& buttons) {
+    return Machine.Boxes.Show(text, kind, buttons);
+}
+
+void TForm1::PlayWave(const std::string& name, bool wait) {
+    if (WaveRef wave = DXWaveList1.Find(name)) DXSound1.Play(*wave, wait);
+}
+
+void TForm1::PlayWaveAt(int position, bool wait) {
+    if (WaveRef wave = DXWaveList1.Item(position)) DXSound1.Play(*wave, wait);
+}
+
+Json::Object TForm1::DumpGlobals() const {
+    return {
+        {"GameState", int(GameState)},
+        {"FirstShow", FirstShow},
+        {"FrameExtraWidth", FrameExtraWidth},
+        {"FrameExtraHeight", FrameExtraHeight},
+        {"LevelLines", Json::ArrayOf(LevelLines)},
+        {"BackdropFrame", BackdropFrame},
+        {"BackdropDivider", BackdropDivider},
+        {"FullScreen", FullScreen},
+        {"KeyPreview", KeyPreview},
+    };
+}

@@ -1,0 +1,44 @@
+// The input state set: four directions and a few buttons fed by keyboard and controller.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+enum class InputBit : std::uint8_t { Up, Down, Left, Right, Button1, Button2, Button9 };
+constexpr int InputBitCount = 7;
+
+class InputStates {
+public:
+    bool Has(InputBit b) const { return (bits_ >> int(b)) & 1u; }
+    void Set(InputBit b) { bits_ |= 1u << int(b); }
+    void Remove(InputBit b) { bits_ &= ~(1u << int(b)); }
+    bool Empty() const { return bits_ == 0; }
+    std::uint32_t Bits() const { return bits_; }
+    bool operator==(const InputStates&) const = default;
+
+private:
+    std::uint32_t bits_ = 0;
+};
+
+class InputDevice {
+public:
+    // Physical side, fed by the front end: one call per key or controller button going down
+    // or up. Several keys feed one state, so each state counts its held sources.
+    void PhysicalDown(InputBit b);
+    void PhysicalUp(InputBit b);
+    void ReleaseAllPhysical();
+    bool PhysicallyHeld(InputBit b) const { return held_[std::size_t(b)] > 0; }
+
+    // Refreshes the states from what is held; a consumed button stays out until released.
+    void Poll();
+    const InputStates& States() const { return states_; }
+    // Empties the states: a held key is seen again at the next poll.
+    void ClearStates() { states_ = {}; }
+    // Removes one button and keeps it out until its key is released and pressed again.
+    void Consume(InputBit b);
+
+private:
+    std::array<int, InputBitCount> held_{};
+    InputStates states_;
+    InputStates consumed_;
+};

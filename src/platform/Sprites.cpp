@@ -1,0 +1,219 @@
+#include "platform/Sprites.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Strict on all four sides: edges that only touch do not overlap, and a 0 x 0 box is a
+// point that overlaps only boxes holding it strictly inside.
+bool BoxesOverlap(const Rect& a, const Rect& b) {
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+int TruncToInt(double v) { return int(std::trunc(v)); }
+
+}  // namespace
+
+// ---- TSprite ------------------------------------------------------------------------------
+
+TSprite::TSprite(TSpriteEngine& engine) : engine_(engine) { engine_.Register(this); }
+
+TSprite::~TSprite() { engine_.Unregister(this); }
+
+void TSprite::SetZ(int z) {
+    if (z == z_) return;
+    engine_.Reorder(this, z);
+}
+
+Rect TSprite::Box() const {
+    const int x = TruncToInt(X), y = TruncToInt(Y);
+    return {x, y, x + Width, y + Height};
+}
+
+bool TSprite::Overlaps(const Rect& box) const { return BoxesOverlap(Box(), box); }
+
+int TSprite::TestHits() {
+    if (dead_ || !CollisionOn) return 0;
+    bool done = false;
+    int hits = 0;
+    const Rect mine = Box();
+    const unsigned generation = engine_.generation_;
+    // Sprites created by a handler during the test are not offered in this test.
+    const std::size_t count = engine_.sprites_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (engine_.generation_ != generation || i >= engine_.sprites_.size()) break;
+        TSprite* other = engine_.sprites_[i];
+        if (other == this || !other->CollisionOn || !other->Overlaps(mine)) continue;
+        done = false;
+        HitBy(*other, done);
+        ++hits;
+        if (dead_ || !CollisionOn) done = true;
+    }
+    return hits;
+}
+
+// ---- TImageSprite -------------------------------------------------------------------------
+
+void TImageSprite::MoveStep(int lag) {
+    // A still sprite keeps whatever pattern position it was given, even one beyond its
+    // patterns: blinking banners and blank glyphs park there on purpose.
+    if (AnimSpeed == 0) return;
+    PatternPos += lag * AnimSpeed;
+    if (Looping) {
+        if (PatternCount > 0) {
+            PatternPos = std::fmod(PatternPos, double(PatternCount));
+            if (PatternPos < 0) PatternPos += PatternCount;
+        } else {
+            PatternPos = 0;
+        }
+    } else if (PatternPos >= PatternCount) {
+        PatternPos = PatternCount - 1;
+        AnimSpeed = 0;
+    } else if (PatternPos < 0) {
+        PatternPos = 0;
+        AnimSpeed = 0;
+    }
+}
+
+void TImageSprite::Draw(Bitmap& surface, int shiftX, int shiftY) const {
+    if (!Image) return;
+    const int pattern = TruncToInt(PatternPos) + PatternBase;
+    const int x = TruncToInt(X) + shiftX + (Width - Image->PatternW()) / 2;
+    const int y = TruncToInt(Y) + shiftY + (Height - Image->PatternH()) / 2;
+    Image->Draw(surface, x, y, pattern);
+}
+
+// ---- TBackgroundSprite --------------------------------------------------------------------
+
+TBackgroundSprite::TBackgroundSprite(TSpriteEngine& engine) : TSprite(engine) {
+    CollisionOn = false;
+}
+
+void TBackgroundSprite::SetMapSize(int width, int height) {
+    mapWidth_ = std::max(width, 0);
+    mapHeight_ = std::max(height, 0);
+    cells_.assign(std::size_t(mapWidth_) * mapHeight_, 0);
+}
+
+Rect TBackgroundSprite::Box() const {
+    const int x = TruncToInt(X), y = TruncToInt(Y);
+    if (!Image) return {x, y, x, y};
+    return {x, y, x + mapWidth_ * Image->PatternW(), y + mapHeight_ * Image->PatternH()};
+}
+
+int TBackgroundSprite::Cell(int col, int row) const {
+    if (col < 0 || row < 0 || col >= mapWidth_ || row >= mapHeight_) return -1;
+    return cells_[std::size_t(row) * mapWidth_ + col];
+}
+
+void TBackgroundSprite::SetCell(int col, int row, int value) {
+    if (col < 0 || row < 0 || col >= mapWidth_ || row >= mapHeight_) return;
+    cells_[std::size_t(row) * mapWidth_ + col] = value;
+}
+
+bool TBackgroundSprite::Overlaps(const Rect& box) const {
+    if (!Image) return false;
+    const int pw = Image->PatternW(), ph = Image->PatternH();
+    if (pw <= 0 || ph <= 0) return false;
+    const int x = TruncToInt(X), y = TruncToInt(Y);
+    // Overlapping means covering a drawn cell, not just the map's rectangle.
+    for (int row = 0; row < mapHeight_; ++row)
+        for (int col = 0; col < mapWidth_; ++col) {
+            if (Cell(col, row) < 0) continue;
+            const Rect cell{x + col * pw, y + row * ph, x + (col + 1) * pw, y + (row + 1) * ph};
+            if (BoxesOverlap(cell, box)) return true;
+        }
+    return false;
+}
+
+void TBackgroundSprite::Draw(Bitmap& surface, int shiftX, int shiftY) const {
+    if (!Image) return;
+    const int pw = Image->PatternW(), ph = Image->PatternH();
+    if (pw <= 0 || ph <= 0) return;
+    const int x = TruncToInt(X) + shiftX, y = TruncToInt(Y) + shiftY;
+    // Only the cells that can reach the surface.
+    const int c0 = std::max(0, (0 - x) / pw - 1), r0 = std::max(0, (0 - y) / ph - 1);
+    const int c1 = std::min(mapWidth_, (surface.Width() - x) / pw + 1);
+    const int r1 = std::min(mapHeight_, (surface.Height() - y) / ph + 1);
+    for (int row = r0; row < r1; ++row)
+        for (int col = c0; col < c1; ++col) {
+            const int v = Cell(col, row);
+            if (v >= 0) Image->Draw(surface, x + col * pw, y + row * ph, v);
+        }
+}
+
+// ---- TSpriteEngine ------------------------------------------------------------------------
+
+TSpriteEngine::~TSpriteEngine() { Clear(); }
+
+void TSpriteEngine::Register(TSprite* sprite) {
+    sprites_.push_back(sprite);
+    // A new sprite holds Z 0 and goes before the sprites already at 0.
+    auto at = std::lower_bound(drawOrder_.begin(), drawOrder_.end(), 0,
+                               [](const TSprite* s, int z) { return s->Z() < z; });
+    drawOrder_.insert(at, sprite);
+}
+
+void TSpriteEngine::Unregister(TSprite* sprite) {
+    if (freeing_) return;  // Clear and Dead rebuild the lists themselves
+    sprites_.erase(std::find(sprites_.begin(), sprites_.end(), sprite));
+    drawOrder_.erase(std::find(drawOrder_.begin(), drawOrder_.end(), sprite));
+    ++generation_;
+}
+
+void TSpriteEngine::Reorder(TSprite* sprite, int z) {
+    drawOrder_.erase(std::find(drawOrder_.begin(), drawOrder_.end(), sprite));
+    sprite->z_ = z;
+    auto at = std::lower_bound(drawOrder_.begin(), drawOrder_.end(), z,
+                               [](const TSprite* s, int value) { return s->Z() < value; });
+    drawOrder_.insert(at, sprite);
+}
+
+void TSpriteEngine::Move(int lag) {
+    const unsigned generation = generation_;
+    const std::size_t count = sprites_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (generation_ != generation) break;  // the sprites were freed under the pass
+        TSprite* sprite = sprites_[i];
+        if (sprite->Moves) sprite->MoveStep(lag);
+    }
+}
+
+void TSpriteEngine::Draw(Bitmap& surface) {
+    const int shiftX = int(std::trunc(X)), shiftY = int(std::trunc(Y));
+    const Rect screen{0, 0, surface.Width(), surface.Height()};
+    for (const TSprite* sprite : drawOrder_) {
+        if (!sprite->Visible) continue;
+        Rect box = sprite->Box();
+        box = {box.Left + shiftX, box.Top + shiftY, box.Right + shiftX, box.Bottom + shiftY};
+        if (!BoxesOverlap(box, screen)) continue;
+        sprite->Draw(surface, shiftX, shiftY);
+    }
+}
+
+void TSpriteEngine::Dead() {
+    if (std::none_of(sprites_.begin(), sprites_.end(), [](TSprite* s) { return s->Dead(); }))
+        return;
+    std::vector<TSprite*> doomed;
+    std::erase_if(sprites_, [&](TSprite* s) {
+        if (s->Dead()) doomed.push_back(s);
+        return s->Dead();
+    });
+    std::erase_if(drawOrder_, [](TSprite* s) { return s->Dead(); });
+    ++generation_;
+    freeing_ = true;
+    for (TSprite* s : doomed) delete s;
+    freeing_ = false;
+}
+
+void TSpriteEngine::Clear() {
+    if (sprites_.empty()) return;
+    std::vector<TSprite*> all;
+    all.swap(sprites_);
+    drawOrder_.clear();
+    ++generation_;
+    freeing_ = true;
+    for (TSprite* s : all) delete s;
+    freeing_ = false;
+}

@@ -1,0 +1,25 @@
+#include "platform/headless/HeadlessPlatform.h"
+
+#include <algorithm>
+
+void HeadlessWindow::SetOuterSize(int width, int height) {
+    outerWidth_ = std::max(width, FrameWidth);
+    outerHeight_ = std::max(height, FrameHeight);
+}
+
+void RecordingSound::Play(const WaveItem& wave, bool) {
+    if (initialized_) Played.push_back(wave.Name);
+}
+
+MsgButton ScriptedBoxes::Show(const std::string& text, MsgKind, const std::vector<MsgButton>& buttons) {
+    Shown.push_back(text);
+    if (!Answers.empty()) {
+        const MsgButton answer = Answers.front();
+        Answers.pop_front();
+        return answer;
+    }
+    return buttons.empty() ? MsgButton::OK : buttons.front();
+}
+
+HeadlessPlatform::HeadlessPlatform(std::string dataDir)
+    : Machine{Window, Boxes, Sound, Store, Desktop, std::move(dataDir), std::nullopt} {}

@@ -1,0 +1,74 @@
+// The machine without a screen: recorded sounds and boxes, scripted answers, a window that
+// exists only as numbers. Used by tests, tools and gorbin-headless.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/MemoryStore.h"
+#include "platform/Services.h"
+
+class HeadlessWindow : public WindowHost {
+public:
+    // A frame like a typical desktop's: 8 pixels of border across, 46 of caption, menu bar
+    // and border down, so the game's window arithmetic is exercised.
+    static constexpr int FrameWidth = 8, FrameHeight = 46;
+
+    bool CloseRequested = false;
+    int Presents = 0;
+
+    void RequestClose() override { CloseRequested = true; }
+    int OuterWidth() const override { return outerWidth_; }
+    int OuterHeight() const override { return outerHeight_; }
+    int ClientWidth() const override { return outerWidth_ - FrameWidth; }
+    int ClientHeight() const override { return outerHeight_ - FrameHeight; }
+    void SetOuterSize(int width, int height) override;
+    void Present(const Bitmap&) override { ++Presents; }
+
+private:
+    int outerWidth_ = 355, outerHeight_ = 338;
+};
+
+class RecordingSound : public SoundOutput {
+public:
+    std::vector<std::string> Played;  // names of the waves heard, oldest first
+
+    void Initialize() override { initialized_ = true; }
+    void Finalize() override { initialized_ = false; }
+    bool Initialized() const override { return initialized_; }
+    void Play(const WaveItem& wave, bool wait) override;
+
+private:
+    bool initialized_ = false;
+};
+
+class ScriptedBoxes : public MessageBoxes {
+public:
+    std::deque<MsgButton> Answers;   // used up one per box
+    std::vector<std::string> Shown;  // texts, oldest first
+
+    // A box with no queued answer takes its first button.
+    MsgButton Show(const std::string& text, MsgKind kind,
+                   const std::vector<MsgButton>& buttons) override;
+};
+
+class RecordingShell : public Shell {
+public:
+    std::vector<std::string> Opened;  // URLs, and "help" for the help contents
+
+    void OpenUrl(const std::string& url) override { Opened.push_back(url); }
+    void OpenHelp() override { Opened.push_back("help"); }
+};
+
+class HeadlessPlatform {
+public:
+    explicit HeadlessPlatform(std::string dataDir);
+
+    HeadlessWindow Window;
+    ScriptedBoxes Boxes;
+    RecordingSound Sound;
+    MemoryStore Store;
+    RecordingShell Desktop;
+    Platform Machine;
+};

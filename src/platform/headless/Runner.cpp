@@ -1,0 +1,183 @@
+#include "platform/headless/Runner.h"
+
+#include <functional>
+#include <istream>
+#include <ostream>
+#include <set>
+
+#include "app/TForm1.h"
+#include "platform/Png.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/Script.h"
+
+namespace {
+
+class Session {
+public:
+    Session(const RunnerOptions& options, std::ostream& out)
+        : options_(options), out_(out), platform_(options.DataDir), lag_(options.Lag) {
+        platform_.Machine.RandomSeed = options.Seed;
+    }
+
+    bool LoadStore(std::string& error) {
+        if (options_.StoreFile.empty()) return true;
+        return platform_.Store.LoadFromFile(options_.StoreFile, &error);
+    }
+
+    void SaveStore() {
+        if (!options_.StoreFile.empty()) platform_.Store.SaveToFile(options_.StoreFile);
+    }
+
+    // The window is created and shown as the desktop does it.
+    void Start() {
+        game_ = std::make_unique<TForm1>(platform_.Machine);
+        game_->FormShow();
+        CloseIfAsked();
+    }
+
+    bool Closed() const { return game_->Closed; }
+
+    // False with a reason on a command the game cannot take.
+    bool Execute(const ScriptCommand& c, std::string& error) {
+        using V = ScriptCommand::Verb;
+        switch (c.What) {
+            case V::Nothing: break;
+            case V::Tick:
+                for (long long i = 0; i < c.Count && !Closed(); ++i) {
+                    if (!game_->DXTimer1.Enabled) continue;  // a stopped timer fires nothing
+                    game_->DXTimer1Timer(lag_);
+                    ++ticks_;
+                    CloseIfAsked();
+                }
+                break;
+            case V::Hold:
+                for (InputBit b : c.Keys)
+                    if (held_.insert(b).second) game_->DXInput1.PhysicalDown(b);
+                break;
+            case V::Release:
+                for (InputBit b : c.Keys)
+                    if (held_.erase(b)) game_->DXInput1.PhysicalUp(b);
+                break;
+            case V::Key:
+                game_->FormKeyDown(std::uint16_t(c.KeyCode));
+                break;
+            case V::Menu:
+                if (!game_->MainMenu1.Click(c.Text)) {
+                    error = "menu: no item with the caption " + c.Text;
+                    return false;
+                }
+                break;
+            case V::Answer: platform_.Boxes.Answers.push_back(c.Answer); break;
+            case V::Lag: lag_ = int(c.Count); break;
+            case V::Store:
+                if (const auto* n = std::get_if<std::int32_t>(&c.StoreValue))
+                    platform_.Store.WriteInteger(c.StoreKey, c.StoreName, *n);
+                else
+                    platform_.Store.WriteString(c.StoreKey, c.StoreName,
+                                                std::get<std::string>(c.StoreValue));
+                break;
+            case V::Close: platform_.Window.RequestClose(); break;
+            case V::Start:
+                error = "start: levels cannot be started yet";
+                return false;
+            case V::Dump: return Dump(c.Names, error);
+            case V::Screenshot:
+                if (!SavePng(c.Text, game_->DXDraw1.Surface)) {
+                    error = "screenshot: cannot write " + c.Text;
+                    return false;
+                }
+                break;
+        }
+        CloseIfAsked();
+        return true;
+    }
+
+private:
+    void CloseIfAsked() {
+        if (platform_.Window.CloseRequested && !game_->Closed) game_->FormCloseQuery();
+    }
+
+    Json::Object AllFields() {
+        Json::Object fields = game_->DumpGlobals();
+        const Bitmap& surface = game_->DXDraw1.Surface;
+        Json::Array sprites;
+        const TSpriteEngine& engine = game_->DXSpriteEngine1;
+        int living = 0;
+        for (int i = 0; i < engine.Count(); ++i) {
+            const TSprite& s = engine.At(i);
+            if (!s.Dead()) ++living;
+            sprites.push_back(Json::Array{s.ClassName(), s.X, s.Y, s.Z(), s.Visible, s.Dead()});
+        }
+        const auto& played = platform_.Sound.Played;
+        const auto& shown = platform_.Boxes.Shown;
+        fields.insert(fields.end(), {
+            {"tick", ticks_},
+            {"surface", Json::Array{surface.Width(), surface.Height()}},
+            {"window", Json::Array{platform_.Window.OuterWidth(), platform_.Window.OuterHeight()}},
+            {"displayOptions", Json::ArrayOf(game_->DXDraw1.OptionNames())},
+            {"timer", game_->DXTimer1.Enabled},
+            {"sprites", living},
+            {"spriteList", std::move(sprites)},
+            {"sounds", Json::ArrayOf(std::vector<std::string>(played.begin() + soundsSeen_, played.end()))},
+            {"messages", Json::ArrayOf(std::vector<std::string>(shown.begin() + messagesSeen_, shown.end()))},
+        });
+        soundsSeen_ = played.size();
+        messagesSeen_ = shown.size();
+        return fields;
+    }
+
+    bool Dump(const std::vector<std::string>& names, std::string& error) {
+        Json::Object all = AllFields();
+        if (names.empty()) {
+            out_ << Json(std::move(all)).Dump() << '\n';
+            return true;
+        }
+        Json::Object picked;
+        for (const std::string& name : names) {
+            auto it = std::find_if(all.begin(), all.end(), [&](const auto& f) { return f.first == name; });
+            if (it == all.end()) {
+                error = "dump: unknown field " + name;
+                return false;
+            }
+            picked.push_back(*it);
+        }
+        out_ << Json(std::move(picked)).Dump() << '\n';
+        return true;
+    }
+
+    const RunnerOptions& options_;
+    std::ostream& out_;
+    HeadlessPlatform platform_;
+    std::unique_ptr<TForm1> game_;
+    int lag_;
+    long long ticks_ = 0;
+    std::set<InputBit> held_;
+    std::size_t soundsSeen_ = 0, messagesSeen_ = 0;
+};
+
+}  // namespace
+
+int RunHeadless(const RunnerOptions& options, std::istream& script, std::ostream& out,
+                std::ostream& err) {
+    Session session(options, out);
+    std::string error;
+    if (!session.LoadStore(error)) {
+        err << "store file " << options.StoreFile << ": " << error << '\n';
+        return 2;
+    }
+    session.Start();
+    std::string line;
+    int lineNo = 0;
+    while (!session.Closed() && std::getline(script, line)) {
+        ++lineNo;
+        ScriptCommand command;
+        if (!ParseScriptLine(line, command, error) || !session.Execute(command, error)) {
+            err << "line " << lineNo << ": " << error << '\n';
+            out.flush();
+            return 2;
+        }
+    }
+    session.SaveStore();
+    out.flush();
+    return 0;
+}

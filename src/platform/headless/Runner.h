@@ -1,0 +1,18 @@
+// gorbin-headless: runs the game without a screen, driven by a script.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+struct RunnerOptions {
+    std::string DataDir;
+    std::string StoreFile;  // empty: the store lives in memory for this run only
+    std::uint64_t Seed = 1;
+    int Lag = 16;
+};
+
+// Exit status: 0 when the script ran (or the window closed), 2 on a script error.
+int RunHeadless(const RunnerOptions& options, std::istream& script, std::ostream& out,
+                std::ostream& err);

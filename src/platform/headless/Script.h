@@ -1,0 +1,33 @@
+// The headless runner's script language, one command per line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/Input.h"
+#include "platform/Services.h"
+
+struct ScriptCommand {
+    enum class Verb {
+        Nothing,  // blank line or comment
+        Tick, Hold, Release, Key, Menu, Answer, Lag, Store, Close, Start, Dump, Screenshot,
+    };
+    Verb What = Verb::Nothing;
+    long long Count = 0;                 // tick, lag, start
+    std::vector<InputBit> Keys;          // hold, release
+    int KeyCode = 0;                     // key
+    std::string Text;                    // menu caption, screenshot file
+    MsgButton Answer = MsgButton::OK;    // answer
+    std::string StoreKey, StoreName;     // store
+    std::variant<std::int32_t, std::string> StoreValue;
+    std::vector<std::string> Names;      // dump
+};
+
+// False with a reason for a line that is not a command.
+bool ParseScriptLine(const std::string& line, ScriptCommand& out, std::string& error);
+
+// The virtual-key code of a key name: a letter, a digit, Space, Enter, Backspace, F1-F12 or
+// a decimal code of two or more digits; -1 when it is none of these.
+int KeyCodeFromName(const std::string& name);
