@@ -1,0 +1,15 @@
+// Turning manifests into set files, and the built-in pictures into C++ source.
+#pragma once
+
+#include <string>
+
+#include "Manifest.h"
+
+// The name of the built-in picture set, which the game carries inside its executable.
+inline constexpr const char* kBuiltinSetName = "Features";
+
+bool BuildSetBytes(const SetSource& set, std::string& bytes, std::string& error);
+// Writes every set made from the manifests in ASSETS/sets into `outDir` (created if needed).
+bool BuildAll(const std::string& assetsDir, const std::string& outDir, std::string& error);
+// Writes a C++ source that defines BuiltinFeatureSetBytes() from the built-in set.
+bool WriteBuiltinSource(const std::string& assetsDir, const std::string& outFile, std::string& error);

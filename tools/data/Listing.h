@@ -1,0 +1,9 @@
+// "gorbin-data list": one line per item of a data file.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+// Picks the reader by what the file is; false with a reason when no reader takes it or
+// the file is damaged.
+bool ListFile(const std::string& path, std::ostream& out, std::string& error);

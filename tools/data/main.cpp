@@ -1,0 +1,68 @@
+// gorbin-data: builds the game's Data/ folder from assets/ and shows what data files hold.
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "Build.h"
+#include "Listing.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: gorbin-data build OUT_DIR [--assets DIR]   write every data file into OUT_DIR\n"
+    "       gorbin-data list FILE...                    one line per item of each file\n"
+    "       gorbin-data features OUT.cpp [--assets DIR] C++ source of the built-in pictures\n";
+
+int Usage() {
+    std::cerr << kUsage;
+    return 2;
+}
+
+// Splits off "--assets DIR"; everything else stays positional.
+bool TakeOptions(int argc, char** argv, std::vector<std::string>& positional, std::string& assets) {
+    assets = GORBIN_ASSETS_DIR;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--assets") == 0) {
+            if (++i >= argc) return false;
+            assets = argv[i];
+        } else {
+            positional.push_back(argv[i]);
+        }
+    }
+    return true;
+}
+
+int Fail(const std::string& error) {
+    std::cerr << "gorbin-data: " << error << '\n';
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    const std::string command = argv[1];
+    std::vector<std::string> args;
+    std::string assets, error;
+    if (!TakeOptions(argc, argv, args, assets)) return Usage();
+
+    if (command == "build") {
+        if (args.size() != 1) return Usage();
+        return BuildAll(assets, args[0], error) ? 0 : Fail(error);
+    }
+    if (command == "features") {
+        if (args.size() != 1) return Usage();
+        return WriteBuiltinSource(assets, args[0], error) ? 0 : Fail(error);
+    }
+    if (command == "list") {
+        if (args.empty()) return Usage();
+        int status = 0;
+        for (const std::string& file : args) {
+            if (args.size() > 1) std::cout << file << ":\n";
+            if (!ListFile(file, std::cout, error)) status = Fail(error);
+        }
+        return status;
+    }
+    return Usage();
+}
