@@ -63,18 +63,3 @@ void PatternCanvas::Draw(const PictureItem& source, int x, int y, int pattern) {
                     from.Left + clipped.Right - to.Left, from.Top + clipped.Bottom - to.Top};
     picture_.Draw(source.Picture, part, clipped.Left, clipped.Top, source.Transparent);
 }
-
-PictureRef PictureCollection::Find(std::string_view name) const {
-    for (const PictureRef& item : items_)
-        if (SameNameIgnoringCase(item->Name, name)) return item;
-    return nullptr;
-}
-
-PictureRef PictureCollection::Item(int position) const {
-    if (position < 0 || position >= Count()) return nullptr;
-    return items_[std::size_t(position)];
-}
-
-void PictureCollection::Add(PictureItem item) {
-    items_.push_back(std::make_shared<PictureItem>(std::move(item)));
-}

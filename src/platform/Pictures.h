@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Bitmap.h"
+#include "platform/NamedCollection.h"
 
 class PictureItem {
 public:
@@ -43,22 +44,6 @@ private:
     Rect area_;
 };
 
-// Held by shared pointer so a sprite that still shows an item keeps it alive after its
-// collection was reloaded.
-using PictureRef = std::shared_ptr<PictureItem>;
+using PictureCollection = NamedCollection<PictureItem>;
+using PictureRef = PictureCollection::Ref;
 
-class PictureCollection {
-public:
-    // Case-insensitive; nullptr when the collection lacks the name.
-    PictureRef Find(std::string_view name) const;
-    PictureRef Item(int position) const;
-    int Count() const { return int(items_.size()); }
-    void Clear() { items_.clear(); }
-    void Add(PictureItem item);
-    const std::vector<PictureRef>& Items() const { return items_; }
-
-private:
-    std::vector<PictureRef> items_;
-};
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b);

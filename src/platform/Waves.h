@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/NamedCollection.h"
+
 struct WaveItem {
     std::string Name;
     int Channels = 1;
@@ -17,17 +19,5 @@ struct WaveItem {
     int LengthMs() const;
 };
 
-using WaveRef = std::shared_ptr<const WaveItem>;
-
-class WaveCollection {
-public:
-    WaveRef Find(std::string_view name) const;  // case-insensitive; nullptr when missing
-    WaveRef Item(int position) const;           // nullptr outside the collection
-    int Count() const { return int(items_.size()); }
-    void Clear() { items_.clear(); }
-    void Add(WaveItem item);
-    const std::vector<WaveRef>& Items() const { return items_; }
-
-private:
-    std::vector<WaveRef> items_;
-};
+using WaveCollection = NamedCollection<const WaveItem>;
+using WaveRef = WaveCollection::Ref;
