@@ -15,8 +15,13 @@ MenuItem Item(std::string name, std::string caption, std::string shortcut = {},
 
 MenuItem Separator(std::string name) { return Item(std::move(name), "-"); }
 
+MenuItem Checkable(MenuItem item) {
+    item.Checkable = true;
+    return item;
+}
+
 MenuItem Checked(MenuItem item) {
-    item.Checked = true;
+    item.Checkable = item.Checked = true;
     return item;
 }
 
@@ -33,6 +38,12 @@ MenuItem Submenu(std::string name, std::string caption, std::vector<MenuItem> it
 
 }  // namespace
 
+void TForm1::Contents1Click() { Machine.Desktop.OpenHelp(); }
+
+void TForm1::About1Click() {
+    Machine.Desktop.OpenUrl(Machine.Store.ReadString(LinksKey, WebsiteValue).value_or(DefaultWebsite));
+}
+
 // Commands without a handler here come with the screens and settings they act on.
 void TForm1::BuildMainMenu() {
     MainMenu1.Menus = {
@@ -44,7 +55,7 @@ void TForm1::BuildMainMenu() {
                     Item("ExportHighscorelist1", "Export Highscorelist"),
                     Item("ClearHighscores1", "Clear Highscorelist"),
                     Separator("N2"),
-                    Disabled(Item("Pause1", "Pause", "F2")),
+                    Disabled(Checkable(Item("Pause1", "Pause", "F2"))),
                     Separator("N3"),
                     Item("Quit1", "Quit", "Ctrl+Q", [this] { Quit1Click(); }),
                 }),
@@ -53,23 +64,23 @@ void TForm1::BuildMainMenu() {
                     Submenu("Mode1", "Mode",
                             {
                                 Checked(Item("High1", "High Fx mode")),
-                                Item("low1", "Low Fx mode"),
+                                Checkable(Item("low1", "Low Fx mode")),
                             }),
                     Submenu("DirectXSettings1", "Direct X Settings",
                             {
-                                Item("DoStretch2", "Stretch Surface"),
+                                Checkable(Item("DoStretch2", "Stretch Surface")),
                                 Checked(Item("DoHsync1", "Wait vertical blank")),
                             }),
                     Separator("N4"),
-                    Item("FullScreen1", "FullScreen"),
+                    Checkable(Item("FullScreen1", "FullScreen")),
                     Separator("N5"),
                     Checked(Item("Standard1", "Play sound")),
                 }),
         Submenu("Help1", "Help",
                 {
-                    Item("Contents1", "Contents"),
+                    Item("Contents1", "Contents", {}, [this] { Contents1Click(); }),
                     Separator("N6"),
-                    Item("About1", "Visit Zephsoft"),
+                    Item("About1", "Visit Zephsoft", {}, [this] { About1Click(); }),
                 }),
     };
 }

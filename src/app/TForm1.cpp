@@ -59,6 +59,7 @@ bool TForm1::FormCloseQuery() {
 }
 
 void TForm1::FormKeyDown(std::uint16_t key) {
+    if (!KeyPreview) return;
     // Only the typing screens turn KeyPreview on, and they bring their key handling with them.
     (void)key;
 }
@@ -83,11 +84,11 @@ MsgButton TForm1::ShowMessage(const std::string& text, MsgKind kind,
 }
 
 void TForm1::PlayWave(const std::string& name, bool wait) {
-    if (WaveRef wave = DXWaveList1.Find(name)) DXSound1.Play(*wave, wait);
+    if (WaveRef wave = DXWaveList1.Find(name)) DXSound1.Play(wave, wait);
 }
 
 void TForm1::PlayWaveAt(int position, bool wait) {
-    if (WaveRef wave = DXWaveList1.Item(position)) DXSound1.Play(*wave, wait);
+    if (WaveRef wave = DXWaveList1.Item(position)) DXSound1.Play(wave, wait);
 }
 
 Json::Object TForm1::DumpGlobals() const {

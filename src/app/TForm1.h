@@ -49,7 +49,7 @@ public:
 
     // ---- components ----
     Platform& Machine;
-    Display DXDraw1;
+    GameDisplay DXDraw1;
     FrameTimer DXTimer1;
     TSpriteEngine DXSpriteEngine1;
     InputDevice DXInput1;
@@ -84,6 +84,12 @@ public:
     // A key going down, by its virtual-key code; reaches the game only while KeyPreview is on.
     void FormKeyDown(std::uint16_t key);
     void Quit1Click();
+    void Contents1Click();
+    void About1Click();
+    // The maker's web address: a store value, so a packager can point it elsewhere.
+    static constexpr const char* LinksKey = "Software\\Zephsoft\\Gorbin\\Links";
+    static constexpr const char* WebsiteValue = "Website";
+    static constexpr const char* DefaultWebsite = "https://zephsoft.example.org/";
     // The frame timer's handler, given whole milliseconds since the previous tick (>= 1).
     void DXTimer1Timer(int lag) { FrameTick(lag); }
     void FrameTick(int lag);

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-void Display::Finalize() {
+void GameDisplay::Finalize() {
     if (!initialized_) return;
     initialized_ = false;
     if (OnFinalize) OnFinalize();
 }
 
-void Display::SetSurfaceSize(int width, int height) {
+void GameDisplay::SetSurfaceSize(int width, int height) {
     Surface.SetSize(std::max(width, 1), std::max(height, 1));
 }
 
-std::vector<std::string> Display::OptionNames() const {
+std::vector<std::string> GameDisplay::OptionNames() const {
     static constexpr std::pair<DisplayOption, const char*> kNames[] = {
         {doFullScreen, "doFullScreen"},   {doAllowReboot, "doAllowReboot"},
         {doWaitVBlank, "doWaitVBlank"},   {doAllowPalette256, "doAllowPalette256"},

@@ -19,9 +19,9 @@ enum DisplayOption : unsigned {
     doSelectDriver = 1u << 7,
 };
 
-class Display {
+class GameDisplay {
 public:
-    explicit Display(WindowHost& window) : window_(window) {}
+    explicit GameDisplay(WindowHost& window) : window_(window) {}
 
     Bitmap Surface;
     unsigned Options = doAllowReboot | doCenter | doHardware | doSelectDriver;
@@ -31,11 +31,14 @@ public:
     std::function<void()> OnFinalize;
 
     bool Initialized() const { return initialized_; }
-    void Initialize() { initialized_ = true; }
+    void Initialize() {
+        window_.ApplyDisplayOptions(Options);
+        initialized_ = true;
+    }
     void Finalize();
     // Sizes below 1 are taken as 1.
     void SetSurfaceSize(int width, int height);
-    void Present() { window_.Present(Surface); }
+    void Present() { window_.Present(Surface, Options); }
 
     bool Has(DisplayOption o) const { return (Options & o) != 0; }
     // The names of the options in force, in declaration order.

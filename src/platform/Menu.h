@@ -9,6 +9,7 @@ struct MenuItem {
     std::string Name;       // component name, e.g. "Pause1"
     std::string Caption;    // "-" for a separator
     std::string Shortcut;   // e.g. "Ctrl+Q", "F2"; empty for none
+    bool Checkable = false;  // shows a check mark when Checked
     bool Checked = false;
     bool Enabled = true;
     std::function<void()> OnClick;

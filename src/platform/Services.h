@@ -33,7 +33,7 @@ public:
     virtual bool Initialized() const = 0;
     // Starts the wave; with `wait`, returns only once it has finished. Silent while the
     // output is finalised.
-    virtual void Play(const WaveItem& wave, bool wait) = 0;
+    virtual void Play(const WaveRef& wave, bool wait) = 0;
 };
 
 // The window that shows the surface, as the game sees it.
@@ -47,8 +47,12 @@ public:
     virtual int ClientWidth() const = 0;
     virtual int ClientHeight() const = 0;
     virtual void SetOuterSize(int width, int height) = 0;
-    // Shows the surface; called once per frame and by commands that present at once.
-    virtual void Present(const Bitmap& surface) = 0;
+    // The display was initialised with these options (DisplayOption bits): full screen or
+    // not is decided here.
+    virtual void ApplyDisplayOptions(unsigned options) = 0;
+    // Shows the surface as the options say; once per frame and by commands that present at
+    // once.
+    virtual void Present(const Bitmap& surface, unsigned options) = 0;
 };
 
 // The per-user registry: keys hold named integer and text values. Value names compare

@@ -7,8 +7,8 @@ void HeadlessWindow::SetOuterSize(int width, int height) {
     outerHeight_ = std::max(height, FrameHeight);
 }
 
-void RecordingSound::Play(const WaveItem& wave, bool) {
-    if (initialized_) Played.push_back(wave.Name);
+void RecordingSound::Play(const WaveRef& wave, bool) {
+    if (initialized_) Played.push_back(wave->Name);
 }
 
 MsgButton ScriptedBoxes::Show(const std::string& text, MsgKind, const std::vector<MsgButton>& buttons) {

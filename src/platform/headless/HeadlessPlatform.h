@@ -24,7 +24,8 @@ public:
     int ClientWidth() const override { return outerWidth_ - FrameWidth; }
     int ClientHeight() const override { return outerHeight_ - FrameHeight; }
     void SetOuterSize(int width, int height) override;
-    void Present(const Bitmap&) override { ++Presents; }
+    void ApplyDisplayOptions(unsigned) override {}
+    void Present(const Bitmap&, unsigned) override { ++Presents; }
 
 private:
     int outerWidth_ = 355, outerHeight_ = 338;
@@ -37,7 +38,7 @@ public:
     void Initialize() override { initialized_ = true; }
     void Finalize() override { initialized_ = false; }
     bool Initialized() const override { return initialized_; }
-    void Play(const WaveItem& wave, bool wait) override;
+    void Play(const WaveRef& wave, bool wait) override;
 
 private:
     bool initialized_ = false;

@@ -1,0 +1,99 @@
+#include "platform/desktop/Controllers.h"
+
+#include <SDL.h>
+
+namespace {
+
+struct ButtonBinding {
+    SDL_GameControllerButton Button;
+    InputBit Bit;
+};
+
+constexpr ButtonBinding kButtons[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, InputBit::Up},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, InputBit::Down},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, InputBit::Left},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, InputBit::Right},
+    {SDL_CONTROLLER_BUTTON_A, InputBit::Button1},      // south face button
+    {SDL_CONTROLLER_BUTTON_B, InputBit::Button2},      // east face button
+    {SDL_CONTROLLER_BUTTON_START, InputBit::Button9},
+};
+
+}  // namespace
+
+Controllers::~Controllers() {
+    for (auto& [id, pad] : pads_) {
+        for (InputBit b : pad.Held) input_.PhysicalUp(b);
+        SDL_GameControllerClose(pad.Controller);
+    }
+}
+
+void Controllers::Open(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) return;
+    const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    if (pads_.count(id)) {
+        SDL_GameControllerClose(controller);  // already open (SDL reopens the same device)
+        return;
+    }
+    pads_[id].Controller = controller;
+}
+
+void Controllers::Close(int instanceId) {
+    auto it = pads_.find(instanceId);
+    if (it == pads_.end()) return;
+    for (InputBit b : it->second.Held) input_.PhysicalUp(b);
+    SDL_GameControllerClose(it->second.Controller);
+    pads_.erase(it);
+}
+
+// Works out which states the pad presses now and tells the input device what changed.
+void Controllers::Refresh(Pad& pad) {
+    std::set<InputBit> now;
+    if (listening_) {
+        for (const ButtonBinding& b : kButtons)
+            if (pad.Buttons.count(b.Button)) now.insert(b.Bit);
+        if (pad.StickX < -DeadZone) now.insert(InputBit::Left);
+        if (pad.StickX > DeadZone) now.insert(InputBit::Right);
+        if (pad.StickY < -DeadZone) now.insert(InputBit::Up);
+        if (pad.StickY > DeadZone) now.insert(InputBit::Down);
+    }
+    for (InputBit b : pad.Held)
+        if (!now.count(b)) input_.PhysicalUp(b);
+    for (InputBit b : now)
+        if (!pad.Held.count(b)) input_.PhysicalDown(b);
+    pad.Held = std::move(now);
+}
+
+void Controllers::SetListening(bool on) {
+    listening_ = on;
+    for (auto& [id, pad] : pads_) Refresh(pad);
+}
+
+void Controllers::Pump() {
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_CONTROLLERDEVICEADDED: Open(e.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEREMOVED: Close(e.cdevice.which); break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (auto it = pads_.find(e.cbutton.which); it != pads_.end()) {
+                    if (e.type == SDL_CONTROLLERBUTTONDOWN) it->second.Buttons.insert(e.cbutton.button);
+                    else it->second.Buttons.erase(e.cbutton.button);
+                    Refresh(it->second);
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (auto it = pads_.find(e.caxis.which); it != pads_.end()) {
+                    if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) it->second.StickX = e.caxis.value;
+                    if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) it->second.StickY = e.caxis.value;
+                    Refresh(it->second);
+                }
+                break;
+            default: break;
+        }
+    }
+}

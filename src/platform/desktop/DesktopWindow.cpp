@@ -1,0 +1,234 @@
+#include "platform/desktop/DesktopWindow.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QStyle>
+
+#include "app/TForm1.h"
+#include "platform/Display.h"
+#include "platform/desktop/Controllers.h"
+#include "platform/desktop/KeyMap.h"
+
+namespace {
+constexpr long long kTickNs = 1'000'000'000LL / DesktopWindow::TicksPerSecond;
+constexpr int kFullScreenWidth = 640, kFullScreenHeight = 480;
+}  // namespace
+
+// ---- SurfaceView -------------------------------------------------------------------------------
+
+SurfaceView::SurfaceView(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);  // black background, painted by paintEvent
+    setFocusPolicy(Qt::NoFocus);  // keys go to the main window
+}
+
+void SurfaceView::Show(const Bitmap& surface, unsigned options) {
+    if (frame_.width() != surface.Width() || frame_.height() != surface.Height())
+        frame_ = QImage(surface.Width(), surface.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < surface.Height(); ++y) {
+        const Colour* from = surface.Row(y);
+        auto* to = reinterpret_cast<QRgb*>(frame_.scanLine(y));
+        for (int x = 0; x < surface.Width(); ++x) to[x] = 0xFF000000u | from[x];
+    }
+    options_ = options;
+    update();
+}
+
+QRect SurfaceView::TargetRect() const {
+    // In full screen the game sees a 640 x 480 display, scaled to fit with its 4:3 kept.
+    QRect display = rect();
+    QSize displaySize = size();
+    if (options_ & doFullScreen) {
+        const QSize fitted = QSize(kFullScreenWidth, kFullScreenHeight).scaled(size(), Qt::KeepAspectRatio);
+        display = QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+        displaySize = QSize(kFullScreenWidth, kFullScreenHeight);
+    }
+    if (options_ & doStretch) return display;
+    // Centred at 1:1 on the (possibly virtual) display.
+    const double scale = double(display.width()) / displaySize.width();
+    const int w = int(frame_.width() * scale), h = int(frame_.height() * scale);
+    return QRect(display.left() + (display.width() - w) / 2, display.top() + (display.height() - h) / 2, w, h);
+}
+
+void SurfaceView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    if (frame_.isNull()) return;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(TargetRect(), frame_);
+}
+
+// ---- DesktopWindow -----------------------------------------------------------------------------
+
+DesktopWindow::DesktopWindow() : view_(new SurfaceView(this)) {
+    setWindowTitle(QStringLiteral("Gorbins bad trip"));
+    setCentralWidget(view_);
+    setFocusPolicy(Qt::StrongFocus);
+    resize(TForm1::InitialOuterWidth, TForm1::InitialOuterHeight);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    clock_.setTimerType(Qt::PreciseTimer);
+    clock_.setSingleShot(true);
+    connect(&clock_, &QTimer::timeout, this, [this] { OnClock(); });
+}
+
+DesktopWindow::~DesktopWindow() { clock_.stop(); }
+
+void DesktopWindow::Attach(TForm1& game, Controllers* controllers) {
+    game_ = &game;
+    controllers_ = controllers;
+    setWindowTitle(QString::fromLatin1(game.Caption.c_str()));
+    for (MenuItem& menu : game.MainMenu1.Menus) {
+        QMenu* m = menuBar()->addMenu(QString::fromLatin1(menu.Caption.c_str()));
+        for (MenuItem& item : menu.Items) AddMenuItems(m, item);
+    }
+    SyncMenu();
+}
+
+void DesktopWindow::AddMenuItems(QWidget* menuWidget, MenuItem& item) {
+    auto* menu = static_cast<QMenu*>(menuWidget);
+    if (item.Caption == "-") {
+        menu->addSeparator();
+        return;
+    }
+    if (!item.Items.empty()) {
+        QMenu* sub = menu->addMenu(QString::fromLatin1(item.Caption.c_str()));
+        for (MenuItem& child : item.Items) AddMenuItems(sub, child);
+        return;
+    }
+    QAction* action = menu->addAction(QString::fromLatin1(item.Caption.c_str()));
+    action->setCheckable(item.Checkable);
+    if (!item.Shortcut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(item.Shortcut)));
+    // The shortcuts work in full screen too, where the menu may be out of sight.
+    addAction(action);
+    actions_[action] = &item;
+    connect(action, &QAction::triggered, this, [this, action] {
+        MenuItem* m = actions_.at(action);
+        if (m->Enabled && m->OnClick) m->OnClick();
+        SyncMenu();
+    });
+}
+
+void DesktopWindow::SyncMenu() {
+    for (auto& [action, item] : actions_) {
+        if (action->isChecked() != item->Checked) action->setChecked(item->Checked);
+        if (action->isEnabled() != item->Enabled) action->setEnabled(item->Enabled);
+    }
+}
+
+void DesktopWindow::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (shownOnce_ || !game_) return;
+    shownOnce_ = true;
+    // Start-up runs once the window is on screen, before the first tick.
+    QMetaObject::invokeMethod(this, [this] {
+        game_->FormShow();
+        SyncMenu();
+        sinceStart_.start();
+        nextDeadlineNs_ = kTickNs;
+        ArmClock();
+    }, Qt::QueuedConnection);
+}
+
+void DesktopWindow::ArmClock() {
+    const long long now = sinceStart_.nsecsElapsed();
+    // After a long stall (a blocking sound, a debugger) the clock picks up from now instead
+    // of firing a burst of ticks to catch up.
+    if (now - nextDeadlineNs_ > 4 * kTickNs) nextDeadlineNs_ = now + kTickNs;
+    clock_.start(int(std::max(0LL, (nextDeadlineNs_ - now) / 1'000'000)));
+}
+
+void DesktopWindow::OnClock() {
+    nextDeadlineNs_ += kTickNs;
+    if (controllers_) controllers_->Pump();
+    // A tick never runs inside another: a box shown by a tick runs its own event loop.
+    if (!inTick_ && game_ && !game_->Closed && game_->DXTimer1.Enabled) {
+        inTick_ = true;
+        const long long nowMs = sinceStart_.elapsed();
+        const int lag = lastTickMs_ < 0 ? 1000 / TicksPerSecond : int(std::max(1LL, nowMs - lastTickMs_));
+        lastTickMs_ = nowMs;
+        game_->DXTimer1Timer(lag);
+        ++ticks_;
+        inTick_ = false;
+    }
+    if (game_ && !game_->Closed) ArmClock();
+}
+
+void DesktopWindow::RequestClose() {
+    // Closes once control is back in the event loop; the caller finishes its work first.
+    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+}
+
+void DesktopWindow::closeEvent(QCloseEvent* e) {
+    clock_.stop();
+    if (game_ && !game_->Closed) game_->FormCloseQuery();
+    e->accept();
+}
+
+int DesktopWindow::OuterWidth() const { return frameGeometry().width(); }
+int DesktopWindow::OuterHeight() const { return frameGeometry().height(); }
+int DesktopWindow::ClientWidth() const { return view_->width(); }
+int DesktopWindow::ClientHeight() const { return view_->height(); }
+
+void DesktopWindow::SetOuterSize(int width, int height) {
+    if (fullScreen_) return;
+    const int frameW = frameGeometry().width() - this->width();
+    const int frameH = frameGeometry().height() - this->height();
+    resize(std::max(1, width - frameW), std::max(1, height - frameH));
+}
+
+void DesktopWindow::ApplyDisplayOptions(unsigned options) {
+    fullScreen_ = (options & doFullScreen) != 0;
+    if (!isVisible() && !shownOnce_) {
+        if (fullScreen_) setWindowState(windowState() | Qt::WindowFullScreen);
+        return;
+    }
+    if (fullScreen_ && !isFullScreen()) showFullScreen();
+    if (!fullScreen_ && isFullScreen()) showNormal();
+}
+
+void DesktopWindow::Present(const Bitmap& surface, unsigned options) {
+    view_->Show(surface, options);
+    SyncMenu();
+}
+
+void DesktopWindow::keyPressEvent(QKeyEvent* e) {
+    const bool keypad = e->modifiers() & Qt::KeypadModifier;
+    if (!e->isAutoRepeat() && !heldKeys_.count(e->key()))
+        if (auto bit = InputBitForKey(e->key(), keypad)) {
+            heldKeys_[e->key()] = *bit;
+            if (game_) game_->DXInput1.PhysicalDown(*bit);
+        }
+    // Held keys repeat for the typing screens, as they do on every desktop.
+    if (const int vk = VirtualKeyForKey(e->key(), keypad); vk && game_) {
+        game_->FormKeyDown(std::uint16_t(vk));
+        SyncMenu();
+    }
+}
+
+void DesktopWindow::keyReleaseEvent(QKeyEvent* e) {
+    if (e->isAutoRepeat()) return;
+    auto it = heldKeys_.find(e->key());
+    if (it == heldKeys_.end()) return;
+    if (game_) game_->DXInput1.PhysicalUp(it->second);
+    heldKeys_.erase(it);
+}
+
+void DesktopWindow::ReleaseKeys() {
+    if (game_)
+        for (const auto& [key, bit] : heldKeys_) game_->DXInput1.PhysicalUp(bit);
+    heldKeys_.clear();
+}
+
+// The input device listens only while the window is the active one.
+void DesktopWindow::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange) return;
+    if (!isActiveWindow()) ReleaseKeys();
+    if (controllers_) controllers_->SetListening(isActiveWindow());
+}

@@ -1,0 +1,89 @@
+// The main window on Qt Widgets: the menu bar, the surface in the client area, the keyboard
+// and the fixed-rate frame clock. It hosts the game's main window object.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMainWindow>
+#include <QTimer>
+#include <map>
+#include <set>
+
+#include "platform/Input.h"
+#include "platform/Services.h"
+
+class QAction;
+class TForm1;
+class Controllers;
+struct MenuItem;
+
+// Shows the surface: centred at 1:1, or stretched, nearest-neighbour; in full screen as a
+// 640 x 480 display scaled to the screen with black bars.
+class SurfaceView : public QWidget {
+public:
+    explicit SurfaceView(QWidget* parent);
+    void Show(const Bitmap& surface, unsigned options);
+    // Where the surface lands in the widget, for the options in force.
+    QRect TargetRect() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QImage frame_;
+    unsigned options_ = 0;
+};
+
+class DesktopWindow : public QMainWindow, public WindowHost {
+public:
+    DesktopWindow();
+    ~DesktopWindow() override;
+
+    // Connects the game: builds the menu bar from its menu and starts the frame clock.
+    void Attach(TForm1& game, Controllers* controllers);
+
+    // WindowHost
+    void RequestClose() override;
+    int OuterWidth() const override;
+    int OuterHeight() const override;
+    int ClientWidth() const override;
+    int ClientHeight() const override;
+    void SetOuterSize(int width, int height) override;
+    void ApplyDisplayOptions(unsigned options) override;
+    void Present(const Bitmap& surface, unsigned options) override;
+
+    static constexpr int TicksPerSecond = 60;
+    long long TicksRun() const { return ticks_; }
+    SurfaceView* View() const { return view_; }
+    // Brings the menu bar's check marks and enabled states in line with the game's menu.
+    void SyncMenu();
+
+protected:
+    void showEvent(QShowEvent*) override;
+    void closeEvent(QCloseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void keyReleaseEvent(QKeyEvent*) override;
+    void changeEvent(QEvent*) override;
+
+private:
+    void AddMenuItems(QWidget* menu, MenuItem& item);
+    void OnClock();
+    void ArmClock();
+    void ReleaseKeys();
+
+    TForm1* game_ = nullptr;
+    Controllers* controllers_ = nullptr;
+    SurfaceView* view_;
+    std::map<QAction*, MenuItem*> actions_;
+    std::map<int, InputBit> heldKeys_;  // Qt key -> the state it holds down
+    bool fullScreen_ = false;
+    bool shownOnce_ = false;
+    // The frame clock: a precise single shot re-armed to absolute deadlines, so ticks keep
+    // their rate whatever the monitor does.
+    QTimer clock_;
+    QElapsedTimer sinceStart_;
+    long long nextDeadlineNs_ = 0;
+    long long lastTickMs_ = -1;
+    long long ticks_ = 0;
+    bool inTick_ = false;
+};

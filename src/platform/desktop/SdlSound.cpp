@@ -1,0 +1,83 @@
+#include "platform/desktop/SdlSound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+#include "platform/SetFile.h"
+
+namespace {
+bool OpenMixer() { return Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0; }
+}  // namespace
+
+SdlSound::~SdlSound() { Finalize(); }
+
+void SdlSound::Initialize() {
+    initialized_ = true;
+    if (open_) return;
+    if ((SDL_WasInit(SDL_INIT_AUDIO) || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) && OpenMixer()) {
+        open_ = true;
+    } else {
+        // No audio device: the dummy driver keeps time like a real one, so the game runs the
+        // same, only silent.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        open_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && OpenMixer();
+    }
+    if (open_) {
+        Mix_AllocateChannels(Channels);
+        startedAt_.assign(Channels, 0);
+    }
+}
+
+void SdlSound::Finalize() {
+    initialized_ = false;
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (Cached& c : cache_) Mix_FreeChunk(c.Chunk);
+    cache_.clear();
+    Mix_CloseAudio();
+    open_ = false;
+}
+
+Mix_Chunk* SdlSound::ChunkFor(const WaveRef& wave) {
+    for (const Cached& c : cache_)
+        if (c.Wave == wave) return c.Chunk;
+    DropUnusedChunks();
+    const std::string wav = EncodeWav(*wave);
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
+    if (chunk) cache_.push_back({wave, chunk});
+    return chunk;
+}
+
+// Sets are reloaded at every level; chunks of waves nobody holds any more go, unless playing.
+void SdlSound::DropUnusedChunks() {
+    std::erase_if(cache_, [](const Cached& c) {
+        if (c.Wave.use_count() > 1) return false;
+        for (int ch = 0; ch < Channels; ++ch)
+            if (Mix_Playing(ch) && Mix_GetChunk(ch) == c.Chunk) return false;
+        Mix_FreeChunk(c.Chunk);
+        return true;
+    });
+}
+
+int SdlSound::StartOnAChannel(Mix_Chunk* chunk) {
+    int channel = Mix_PlayChannel(-1, chunk, 0);
+    if (channel < 0) {
+        // Every channel busy: the sound that started first gives way.
+        const auto oldest = std::min_element(startedAt_.begin(), startedAt_.end());
+        channel = Mix_PlayChannel(int(oldest - startedAt_.begin()), chunk, 0);
+    }
+    if (channel >= 0) startedAt_[std::size_t(channel)] = ++starts_;
+    return channel;
+}
+
+void SdlSound::Play(const WaveRef& wave, bool wait) {
+    if (!initialized_ || !open_ || !wave) return;
+    Mix_Chunk* chunk = ChunkFor(wave);
+    if (!chunk) return;
+    const int channel = StartOnAChannel(chunk);
+    if (!wait || channel < 0) return;
+    while (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk) SDL_Delay(2);
+}
