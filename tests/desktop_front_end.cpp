@@ -165,7 +165,7 @@ TEST(DisplayView, FrameShowsTheGamesSpritesOnTheSurface) {
     Desktop d;
     d.Show();
     d.game().DXTimer1.Enabled = false;
-    d.game().GameState = gsPlaying;
+    d.game().GameState = gsLogoIntro;  // the engine draws, and no step of its own runs
     d.game().DXDraw1.Options = doCenter;
     d.game().DXDraw1.SetSurfaceSize(256, 256);
     auto& hero = d.game().DXSpriteEngine1.Add<TImageSprite>();

@@ -183,6 +183,8 @@ TEST(FrameTick, EngineStatesSweepThenMoveWithTheLagThenDrawThenPresentAndPoll) {
         Game g;
         g.form.FormShow();
         g.form.GameState = state;
+        g.form.FadeLevel = 250;  // the game-over step only fades, leaving the sprites alone
+        g.form.EnemyCount = 1;   // and play goes on
         TSpriteEngine& engine = g.form.DXSpriteEngine1;
         engine.Add<ProbeSprite>(log, "dead").Kill();
         auto& live = engine.Add<ProbeSprite>(log, "live");

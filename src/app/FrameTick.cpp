@@ -21,9 +21,9 @@ constexpr StateStep kScreenSteps[] = {
 
 // States whose step runs after the engine has swept, moved (with the lag count) and drawn.
 constexpr StateStep kEngineSteps[] = {
-    {gsPlaying, nullptr},
-    {gsStageClear, nullptr},
-    {gsGameOver, nullptr},
+    {gsPlaying, &TForm1::InGameTick},
+    {gsStageClear, &TForm1::StageClearTick},
+    {gsGameOver, &TForm1::GameOverTick},
     {gsLogoIntro, nullptr},
 };
 

@@ -13,6 +13,9 @@ TForm1::TForm1(Platform& platform)
 
 TForm1::~TForm1() = default;
 
+TForm1& GameOf(const TSpriteEngine& engine) { return static_cast<TForm1&>(*engine.Owner()); }
+TForm1& GameOf(const TSprite& sprite) { return GameOf(sprite.Engine()); }
+
 void TForm1::FormCreate() {
     // The built-in pictures travel inside the executable; a build that cannot read its own
     // bytes is broken, so there is nothing to recover here.
@@ -91,6 +94,14 @@ void TForm1::PlayWaveAt(int position, bool wait) {
     if (WaveRef wave = DXWaveList1.Item(position)) DXSound1.Play(wave, wait);
 }
 
+namespace {
+Json Grid(const std::int32_t (&grid)[17][17]) {
+    Json::Array columns;
+    for (const auto& column : grid) columns.push_back(Json::ArrayOf(column));
+    return columns;
+}
+}  // namespace
+
 Json::Object TForm1::DumpGlobals() const {
     return {
         {"GameState", int(GameState)},
@@ -101,6 +112,51 @@ Json::Object TForm1::DumpGlobals() const {
         {"BackdropFrame", BackdropFrame},
         {"BackdropDivider", BackdropDivider},
         {"FullScreen", FullScreen},
+        {"HighFx", HighFx},
         {"KeyPreview", KeyPreview},
+        {"StoneGrid", Grid(StoneGrid)},
+        {"WorkGrid", Grid(WorkGrid)},
+        {"MapToTop", MapToTop},
+        {"MapSlide", MapSlide},
+        {"MapRefresh", MapRefresh},
+        {"LevelNo", LevelNo},
+        {"TimeLimit", TimeLimit},
+        {"PowerSetting", PowerSetting},
+        {"PictureSetNo", PictureSetNo},
+        {"StoneKinds", Json::ArrayOf(StoneKinds)},
+        {"StoneKindCount", StoneKindCount},
+        {"PowerOdds", PowerOdds},
+        {"ArcX", Json::ArrayOf(ArcX)},
+        {"ArcY", Json::ArrayOf(ArcY)},
+        {"TimeLeft", TimeLeft},
+        {"ClockTicks", ClockTicks},
+        {"FreezeTime", FreezeTime},
+        {"Hurry", Hurry},
+        {"GameOverPending", GameOverPending},
+        {"EnemyCount", EnemyCount},
+        {"PlayerX", PlayerX},
+        {"PlayerY", PlayerY},
+        {"PlayerPose", PlayerPose},
+        {"Aiming", Aiming},
+        {"AimStraight", AimStraight},
+        {"ShieldTime", ShieldTime},
+        {"AutoFire", AutoFire},
+        {"AutoFireTick", AutoFireTick},
+        {"PlayerReset", PlayerReset},
+        {"Cheer", Cheer},
+        {"CheerTime", CheerTime},
+        {"HopPos", HopPos},
+        {"AimIndex", AimIndex},
+        {"ArcLift", ArcLift},
+        {"AimShown", AimShown},
+        {"NextStone", NextStone},
+        {"GroupCount", GroupCount},
+        {"PowerHits", PowerHits},
+        {"Score", Score},
+        {"ScoreDigits", Json::ArrayOf(ScoreDigits)},
+        {"LevelCode", LevelCode},
+        {"TallyDelay", TallyDelay},
+        {"StagePassword", StagePassword},
+        {"FadeLevel", FadeLevel},
     };
 }

@@ -31,10 +31,23 @@ enum : std::uint8_t {
     gsEnterInitials = 11,
 };
 
+// The thrown stone kind that ploughs through the grid.
+constexpr int PowerStone = 17;
+
+class TLetter;
+class tstringsprite2;
+class tmessage;
+class tplayer;
+
 // Fires the frame tick while enabled; the front end owns the clock.
 struct FrameTimer {
     bool Enabled = true;
 };
+
+class TForm1;
+// The game a sprite belongs to.
+TForm1& GameOf(const TSprite& sprite);
+TForm1& GameOf(const TSpriteEngine& engine);
 
 class TForm1 : public SpriteOwner {
 public:
@@ -70,8 +83,63 @@ public:
     std::vector<std::string> LevelLines;
     // The animated backdrop shared by the attract and typing screens; never reset.
     int BackdropFrame = 0, BackdropDivider = 0;
-    // Set by the settings store once it exists; off until then.
+    // Set by the settings store once it exists; these are its first-run values.
     bool FullScreen = false;
+    int HighFx = 1;
+
+    // ---- the stone grid (indexed [column][row]) and its flags ----
+    std::int32_t StoneGrid[17][17] = {};
+    std::int32_t WorkGrid[17][17] = {};
+    bool MapToTop = false, MapSlide = false, MapRefresh = false;
+
+    // ---- the level ----
+    std::uint32_t LevelNo = 0;  // twice the number of the level in play
+    int TimeLimit = 0, PowerSetting = 0, PictureSetNo = 0;  // the record's level bytes
+    std::int32_t StoneKinds[13] = {};
+    int StoneKindCount = 0;
+    int PowerOdds = 0;
+    int ArcX[129] = {}, ArcY[129] = {};
+    int TimeLeft = 0, ClockTicks = 0;
+    int FreezeTime = 0;
+    bool Hurry = false;
+    bool GameOverPending = false;
+    int EnemyCount = 0;
+
+    // ---- the hero and aiming ----
+    double PlayerX = 0, PlayerY = 0;
+    int PlayerPose = 0;
+    int Aiming = 0, AimStraight = 0;
+    int ShieldTime = 0;
+    int AutoFire = 0, AutoFireTick = 0;
+    bool PlayerReset = false;
+    bool Cheer = false;
+    int CheerTime = 0;
+    int HopPos = 0;
+    int AimIndex = 0, ArcLift = 0;
+    bool AimShown = false;
+    int NextStone = 0;
+
+    // ---- matching and special stones ----
+    int GroupCount = 0;
+    int PowerHits = 0;
+
+    // ---- score and text ----
+    std::int32_t Score = 0;
+    int ScoreDigits[7] = {};
+    std::string LevelCode;
+
+    // ---- stage clear and game over ----
+    int TallyDelay = 0;
+    std::string StagePassword;
+    int FadeLevel = 0;
+
+    // ---- sprites the game keeps track of; empty once the engine has freed them ----
+    SpriteRef<TLetter> ScoreLetters[7];
+    SpriteRef<TLetter> LetterSlots[13];
+    SpriteRef<TLetter> TimeUnitsDigit, TimeTensDigit, LevelUnitsDigit, LevelTensDigit;
+    SpriteRef<tplayer> Player;
+    SpriteRef<tstringsprite2> StageText;
+    SpriteRef<tmessage> LevelMessage;
     // Set once the window has closed; nothing runs afterwards.
     bool Closed = false;
 
@@ -108,6 +176,46 @@ public:
     // Tells the player through a modal box; the answer is the button chosen.
     MsgButton ShowMessage(const std::string& text, MsgKind kind,
                           const std::vector<MsgButton>& buttons);
+
+    // ---- playing a level (screens/Level.cpp, data/LevelSetUp.cpp) ----
+    // Builds the play screen of the next level, or the ending after the last one.
+    void StartLevel();
+    void InGameTick();
+    void SetUpLevel();
+    void ReadLevel();
+    void PlaceEnemies();
+    void MakeArcTables();
+    void ForgetScreenSprites();
+    // What Enter on the level-code screen does once the code named a level: the play surface,
+    // LevelNo, StartLevel.
+    void StartGameAt(std::uint32_t levelNo);
+    // Draws the next stone from the level's kinds (before the power-stone draw); the value
+    // it leaves in the grid is the result + 1.
+    int DrawNextStone();
+
+    // ---- the end of a level (screens/StageClear.cpp, screens/GameOver.cpp) ----
+    void EnterStageClear();
+    void StageClearTick();
+    void StartGameOver();
+    void GameOverTick();
+
+    // ---- level codes (data/LevelCodes.cpp) ----
+    // LevelNo for a typed code: 2 x (its line in the code file, from 0); 0 for any other text.
+    std::uint32_t LevelForCode(const std::string& code);
+    // The code on line n (from 1), upper-cased; "0" when the file lacks it.
+    std::string CodeForLevel(int n);
+
+    // ---- matching (playfield/Groups.cpp) ----
+    void ClearGroup(int col, int row, int value);
+    void RewardGroup(int col, int row);
+
+    // ---- score and text (effects/) ----
+    void AddScore(int points);
+    void ShowBonusScore(int pattern, double x, double y);
+    void DropBonuses(int count, int col, int row);
+    void ShowSmallScore(int group, double x, double y);
+    void ShowTimeDigits();
+    void DustBurst();
 
     // Every long-lived value by its name, for the headless runner's dumps.
     Json::Object DumpGlobals() const;

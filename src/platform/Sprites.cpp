@@ -19,7 +19,15 @@ int TruncToInt(double v) { return int(std::trunc(v)); }
 
 TSprite::TSprite(TSpriteEngine& engine) : engine_(engine) { engine_.Register(this); }
 
-TSprite::~TSprite() { engine_.Unregister(this); }
+TSprite::~TSprite() {
+    if (alive_) *alive_ = nullptr;
+    engine_.Unregister(this);
+}
+
+const std::shared_ptr<TSprite*>& TSprite::AliveToken() const {
+    if (!alive_) alive_ = std::make_shared<TSprite*>(const_cast<TSprite*>(this));
+    return alive_;
+}
 
 void TSprite::SetZ(int z) {
     if (z == z_) return;

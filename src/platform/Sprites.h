@@ -55,11 +55,32 @@ public:
     // The class name as the game knows it, for dumps and debugging.
     virtual const char* ClassName() const = 0;
 
+    // A token that reads nullptr once the sprite has been freed (see SpriteRef).
+    const std::shared_ptr<TSprite*>& AliveToken() const;
+
 private:
     friend class TSpriteEngine;
     TSpriteEngine& engine_;
     int z_ = 0;
     bool dead_ = false;
+    mutable std::shared_ptr<TSprite*> alive_;  // made on first use only
+};
+
+// A reference to a sprite that turns empty when the engine frees it, so game state that
+// points at sprites never dangles after a screen was cleared.
+template <class T>
+class SpriteRef {
+public:
+    SpriteRef() = default;
+    SpriteRef(T* sprite) : token_(sprite ? sprite->AliveToken() : nullptr) {}
+    SpriteRef(T& sprite) : token_(sprite.AliveToken()) {}
+    T* get() const { return token_ && *token_ ? static_cast<T*>(*token_) : nullptr; }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    void reset() { token_.reset(); }
+
+private:
+    std::shared_ptr<TSprite*> token_;
 };
 
 class TImageSprite : public TSprite {

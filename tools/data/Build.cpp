@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "Levels.h"
 #include "Looks.h"
 #include "Tones.h"
 #include "platform/Pictures.h"
@@ -12,6 +13,10 @@ namespace {
 
 std::string SetsDir(const std::string& assetsDir) {
     return (std::filesystem::path(assetsDir) / "sets").string();
+}
+
+std::string LevelsDir(const std::string& assetsDir) {
+    return (std::filesystem::path(assetsDir) / "levels").string();
 }
 
 // Writes only when the contents differ, so an unchanged file keeps its time stamp.
@@ -51,9 +56,23 @@ bool BuildSetBytes(const SetSource& set, std::string& bytes, std::string& error)
     return true;
 }
 
+bool BuildLevelFile(const std::string& sourceDir, const std::string& outFile, std::string& error) {
+    std::string bytes;
+    if (!PackLevelFolder(sourceDir, bytes, error)) return false;
+    const auto parent = std::filesystem::path(outFile).parent_path();
+    std::error_code ec;
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    return WriteIfChanged(outFile, bytes, error);
+}
+
 bool BuildAll(const std::string& assetsDir, const std::string& outDir, std::string& error) {
     std::vector<SetSource> sets;
     if (!LoadManifests(SetsDir(assetsDir), sets, error)) return false;
+    for (const SetSource& set : sets)
+        if (SameNameIgnoringCase(set.FileName(), kLevelFileName)) {
+            error = set.Path + ": " + set.FileName() + " is the level file's name";
+            return false;
+        }
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
     if (ec) {
@@ -66,7 +85,8 @@ bool BuildAll(const std::string& assetsDir, const std::string& outDir, std::stri
         if (!WriteIfChanged((std::filesystem::path(outDir) / set.FileName()).string(), bytes, error))
             return false;
     }
-    return true;
+    return BuildLevelFile(LevelsDir(assetsDir), (std::filesystem::path(outDir) / kLevelFileName).string(),
+                          error);
 }
 
 bool WriteBuiltinSource(const std::string& assetsDir, const std::string& outFile, std::string& error) {

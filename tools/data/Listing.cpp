@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Levels.h"
 #include "platform/Pictures.h"
 #include "platform/SetFile.h"
 #include "platform/Waves.h"
@@ -10,7 +11,7 @@ namespace {
 
 bool StartsWith(const std::string& bytes, const char* magic) { return bytes.rfind(magic, 0) == 0; }
 
-bool ListPictures(const std::string& bytes, std::ostream& out, std::string& error) {
+bool ListPictures(const std::string&, const std::string& bytes, std::ostream& out, std::string& error) {
     PictureCollection pictures;
     if (!ReadPictureSetBytes(bytes, pictures, &error)) return false;
     for (int i = 0; i < pictures.Count(); ++i) {
@@ -24,7 +25,7 @@ bool ListPictures(const std::string& bytes, std::ostream& out, std::string& erro
     return true;
 }
 
-bool ListWaves(const std::string& bytes, std::ostream& out, std::string& error) {
+bool ListWaves(const std::string&, const std::string& bytes, std::ostream& out, std::string& error) {
     WaveCollection waves;
     if (!ReadSoundSetBytes(bytes, waves, &error)) return false;
     for (int i = 0; i < waves.Count(); ++i)
@@ -34,13 +35,18 @@ bool ListWaves(const std::string& bytes, std::ostream& out, std::string& error) 
 
 struct Lister {
     bool (*Claims)(const std::string& path, const std::string& bytes);
-    bool (*List)(const std::string& bytes, std::ostream& out, std::string& error);
+    bool (*List)(const std::string& path, const std::string& bytes, std::ostream& out, std::string& error);
 };
 
-// Sets are told apart by their first bytes, since sound sets share ".cm" with other data files.
+// Sets are told apart by their first bytes, since sound sets share ".cm" with the level file;
+// the level file has no magic, so it comes last.
 const Lister kListers[] = {
     {[](const std::string&, const std::string& b) { return StartsWith(b, "GBZP"); }, ListPictures},
     {[](const std::string&, const std::string& b) { return StartsWith(b, "GBZW"); }, ListWaves},
+    {LooksLikeLevelFile,
+     [](const std::string& path, const std::string&, std::ostream& out, std::string& error) {
+         return ListLevelFile(path, out, error);
+     }},
 };
 
 }  // namespace
@@ -50,12 +56,12 @@ bool ListFile(const std::string& path, std::ostream& out, std::string& error) {
     if (!ReadFileBytes(path, bytes, &error)) return false;
     for (const Lister& lister : kListers) {
         if (!lister.Claims(path, bytes)) continue;
-        if (!lister.List(bytes, out, error)) {
+        if (!lister.List(path, bytes, out, error)) {
             error = path + ": " + error;
             return false;
         }
         return true;
     }
-    error = path + ": not a picture set or sound set";
+    error = path + ": not a picture set, sound set or level file";
     return false;
 }

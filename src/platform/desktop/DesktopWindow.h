@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -57,6 +58,8 @@ public:
     SurfaceView* View() const { return view_; }
     // Brings the menu bar's check marks and enabled states in line with the game's menu.
     void SyncMenu();
+    // Runs once, right after the game's start-up.
+    std::function<void()> AfterStartUp;
 
 protected:
     void showEvent(QShowEvent*) override;

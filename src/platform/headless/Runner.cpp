@@ -78,8 +78,8 @@ public:
                 break;
             case V::Close: platform_.Window.RequestClose(); break;
             case V::Start:
-                error = "start: levels cannot be started yet";
-                return false;
+                game_->StartGameAt(std::uint32_t(2 * (c.Count - 1)));
+                break;
             case V::Dump: return Dump(c.Names, error);
             case V::Screenshot:
                 if (!SavePng(c.Text, game_->DXDraw1.Surface)) {

@@ -1,0 +1,49 @@
+// Level codes: one scrambled code a line in the code file.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/TForm1.h"
+#include "data/CodeFile.h"
+#include "data/LevelFile.h"
+
+namespace {
+
+std::string UpperAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return s;
+}
+
+// False when the file is missing.
+bool ReadCodeLines(const std::string& dataDir, std::vector<std::string>& lines) {
+    std::ifstream in(std::filesystem::path(dataDir) / "stc.cm", std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    lines = SplitLines(text.str());
+    return true;
+}
+
+}  // namespace
+
+std::uint32_t TForm1::LevelForCode(const std::string& code) {
+    std::vector<std::string> lines;
+    if (!ReadCodeLines(Machine.DataDir, lines)) {
+        ShowMessage("File corrupt!\r\nPlease reinstall gorbin.", MsgKind::Error, {MsgButton::Abort});
+        return 0;
+    }
+    const std::string wanted = UpperAscii(code);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (UpperAscii(CodeFile::Scramble(lines[i])) == wanted) return std::uint32_t(2 * i);
+    return 0;
+}
+
+std::string TForm1::CodeForLevel(int n) {
+    std::vector<std::string> lines;
+    if (!ReadCodeLines(Machine.DataDir, lines) || n < 1 || std::size_t(n) > lines.size()) {
+        ShowMessage("File corrupt!\r\nPlease reinstall gorbin.", MsgKind::Error, {MsgButton::Abort});
+        return "0";
+    }
+    return UpperAscii(CodeFile::Scramble(lines[std::size_t(n - 1)]));
+}

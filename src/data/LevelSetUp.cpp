@@ -1,0 +1,187 @@
+// Building a level from its record: stones, level bytes, digits, stone map and enemies.
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+
+#include "app/TForm1.h"
+#include "data/LevelFile.h"
+#include "effects/Text.h"
+#include "playfield/Backdrop.h"
+
+namespace {
+
+// Enemy record headers and how many value lines follow each.
+struct RecordKind {
+    const char* Header;
+    int Values;
+};
+constexpr RecordKind kRecordKinds[] = {{"x1", 6}, {"x2", 9}, {"x3", 10}, {"x4", 13}};
+
+// A value line that is not an integer counts as 0.
+int LineValue(const std::string& line) {
+    int v = 0;
+    std::size_t start = 0;
+    while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
+    std::from_chars(line.data() + start, line.data() + line.size(), v);
+    return v;
+}
+
+}  // namespace
+
+void TForm1::SetUpLevel() {
+    DXTimer1.Enabled = false;
+    MakeArcTables();
+    if (MenuItem* pause = MainMenu1.ByName("Pause1")) pause->Enabled = true;
+    KeyPreview = false;
+    ReadLevel();
+
+    // Creating the stone map overwrites these cells with its own; the level's come back after.
+    std::int32_t layout[12][12];
+    for (int c = 0; c < 12; ++c)
+        for (int r = 1; r < 12; ++r) layout[c][r] = StoneGrid[c][r];
+
+    LoadPictureSet("kr" + std::to_string(PictureSetNo));
+    LoadSoundSet("em");
+
+    TimeLeft = TimeLimit;
+    PowerOdds = std::max((100 - PowerSetting) / 10, 2);
+
+    for (int i = 0; i < 7; ++i) {
+        auto& digit = DXSpriteEngine1.Add<TLetter>();
+        digit.X = 86 + 15 * i;
+        digit.Y = 13;
+        digit.Glyph = 35;
+        ScoreLetters[i] = digit;
+        ScoreDigits[i] = 0;
+    }
+    AddScore(0);
+
+    auto makeDigit = [&](double x, double y) -> TLetter& {
+        auto& digit = DXSpriteEngine1.Add<TLetter>();
+        digit.X = x;
+        digit.Y = y;
+        digit.Glyph = 35;
+        return digit;
+    };
+    LevelTensDigit = makeDigit(17, 13);
+    LevelUnitsDigit = makeDigit(30, 13);
+    for (auto [digit, x] : {std::pair{&TimeUnitsDigit, 240.0}, std::pair{&TimeTensDigit, 220.0}}) {
+        TLetter& d = makeDigit(x, 13);
+        d.Image = FeatureList.Find("bignums");
+        d.Glyph = 0;
+        *digit = d;
+    }
+
+    auto& map = DXSpriteEngine1.Add<tstonemap>();
+    map.Y = -240;
+    MapToTop = true;
+
+    for (int c = 0; c < 12; ++c)
+        for (int r = 1; r < 12; ++r) StoneGrid[c][r] = layout[c][r];
+    for (int c = 0; c < 12; ++c) StoneGrid[c][11] = 0;
+
+    MapSlide = true;
+    MapRefresh = true;
+    GameOverPending = false;
+    DXSpriteEngine1.X = DXSpriteEngine1.Y = 0;
+    GameState = gsPlaying;
+    EnemyCount = 0;
+    AimIndex = 32;
+    AimShown = false;
+    Aiming = 0;
+    ShieldTime = 140;
+
+    LevelNo += 2;
+    const std::uint32_t n = LevelNo / 2;
+    LevelUnitsDigit->Glyph = int(35 + n % 10);
+    LevelTensDigit->Glyph = int(35 + n / 10);
+
+    PlaceEnemies();
+    PlayWave("newlevel");
+
+    auto& banner = DXSpriteEngine1.Add<tmessage>();
+    banner.X = 127;
+    banner.SetZ(4);
+    banner.Message = 2;
+    banner.Mode = 2;
+    banner.Timed = true;
+    LevelMessage = banner;
+
+    DXTimer1.Enabled = true;
+    GameState = gsPlaying;
+    Hurry = false;
+}
+
+void TForm1::ReadLevel() {
+    LevelRecord record;
+    // A missing or cut-off level file reads as an empty level; the set-up has no message
+    // of its own for it.
+    ReadLevelRecord((std::filesystem::path(Machine.DataDir) / "stm.cm").string(), int(LevelNo / 2),
+                    record);
+    TimeLimit = record.TimeLimit;
+    PowerSetting = record.PowerSetting;
+    PictureSetNo = record.PictureSetNo;
+    LevelLines = SplitLines(record.PlacementText);
+    for (int r = 1; r <= 10; ++r)
+        for (int c = 0; c <= 9; ++c) StoneGrid[c][r] = record.Cells[r - 1][c];
+
+    // The level's stone kinds in order of first appearance; column 9 is not looked at.
+    std::fill(std::begin(StoneKinds), std::end(StoneKinds), 0);
+    int count = 0;
+    for (int r = 1; r <= 10; ++r)
+        for (int c = 0; c <= 8; ++c) {
+            const int v = StoneGrid[c][r];
+            if (v <= 0 || v >= 13) continue;
+            if (std::find(StoneKinds, StoneKinds + count, v) == StoneKinds + count) StoneKinds[count++] = v;
+        }
+    StoneKindCount = count;
+    if (count == 0) {
+        StoneKindCount = 1;
+        StoneKinds[0] = 1 + Random(4);
+    }
+}
+
+void TForm1::PlaceEnemies() {
+    const int lines = int(LevelLines.size());
+    int i = 0;
+    for (;;) {
+        if (i < lines) {
+            const std::string& line = LevelLines[std::size_t(i)];
+            for (const RecordKind& kind : kRecordKinds) {
+                if (line.compare(0, 2, kind.Header) != 0) continue;
+                std::vector<int> values;
+                for (int k = 1; k <= kind.Values; ++k)
+                    values.push_back(i + k < lines ? LineValue(LevelLines[std::size_t(i + k)]) : 0);
+                // Spawning the enemy these values describe comes with the enemies themselves.
+                (void)values;
+                i += kind.Values;
+                break;
+            }
+        }
+        ++i;
+        // The last line (the terminator, or what follows it) is never taken for a header.
+        if (i >= lines - 1 || LevelLines[std::size_t(i)].starts_with('z')) break;
+    }
+    LevelLines.clear();
+}
+
+void TForm1::MakeArcTables() {
+    for (int i = 0; i <= 128; ++i) {
+        const double a = i * M_PI / 64;
+        // Ties go to the even neighbour (the default rounding mode).
+        ArcX[i] = int(std::nearbyint(32 - 32 * std::cos(a)));
+        ArcY[i] = int(std::nearbyint(32 - 32 * std::sin(a)));
+    }
+    ForgetScreenSprites();
+}
+
+void TForm1::ForgetScreenSprites() {
+    for (auto& letter : ScoreLetters) letter.reset();
+    for (auto& slot : LetterSlots) slot.reset();
+    TimeUnitsDigit.reset();
+    TimeTensDigit.reset();
+    Player.reset();
+    LevelUnitsDigit.reset();
+    LevelTensDigit.reset();
+    StageText.reset();
+}

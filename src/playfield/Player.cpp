@@ -1,0 +1,243 @@
+#include "playfield/Player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/TForm1.h"
+#include "effects/Bonus.h"
+#include "effects/Particles.h"
+#include "platform/Input.h"
+#include "playfield/Shot.h"
+
+namespace {
+
+constexpr double StartX = 150, StartY = 280;
+constexpr double WalkStep = 3;
+// The walk tests; from the start spot the hero stops at 15 and 228.
+constexpr double LeftWalkLimit = 16, RightWalkLimit = 226;
+// The marker may not be steered, nor a stone thrown, beyond these.
+constexpr int AimLeftEdge = 20, AimRightEdge = 214;
+constexpr int AimFirst = 1, AimLast = 59, AimUp = 32, AimFallback = 28;
+constexpr double ShotRightmostX = 217;
+constexpr int AutoFireEvery = 4;
+constexpr int PoseTicksPerFrame = 8;
+constexpr int HopRestart = 32, HopEnd = 90, HopStride = 3;
+constexpr int HopPuffPicture = 6;  // "Fx7"
+
+enum Pose { Standing = 0, WalkingLeft = 1, WalkingRight = 2, Throwing = 3 };
+enum Frame { StandFrame = 6, WalkLeftFrame = 2, WalkRightFrame = 4, AimFrame = 7, HitFrame = 8 };
+
+// What a collected item credits, by tier; the small pop-up reads the same.
+constexpr int BonusPoints[] = {5, 10, 50};
+
+// Halves go to the even neighbour.
+int Round(double v) { return int(std::nearbyint(v)); }
+
+}  // namespace
+
+tplayer::tplayer(TSpriteEngine& engine) : TImageSprite(engine) {
+    TForm1& g = GameOf(*this);
+    Image = g.FeatureList.Find("Player1");
+    PatternCount = 2;
+    PatternBase = 0;
+    AnimSpeed = 0;
+    SetZ(3);
+    PoseTick = 0;
+    PosePhase = 0;
+    Visible = true;
+    Width = 16;
+    Height = 32;
+    CollisionOn = true;
+    g.Cheer = false;
+    g.CheerTime = 30;
+    g.PlayerPose = Standing;
+}
+
+void tplayer::ResetPosition() {
+    X = StartX;
+    Y = StartY;
+    GameOf(*this).PlayerReset = false;
+}
+
+void tplayer::MoveStep(int lag) {
+    TImageSprite::MoveStep(lag);
+    const TForm1& g = GameOf(*this);
+    if (g.GameState == gsPlaying)
+        PlayStep();
+    else if (g.GameState == gsStageClear)
+        StageClearStep();
+}
+
+void tplayer::PlayStep() {
+    TForm1& g = GameOf(*this);
+    const InputStates input = g.DXInput1.States();
+
+    // The only collision test of the hero: while shielded it can neither be hit nor collect.
+    if (g.ShieldTime == 0) {
+        TestHits();
+    } else {
+        --g.ShieldTime;
+        if ((g.ShieldTime & 3) == 3) Visible = !Visible;
+        if (g.ShieldTime == 0) Visible = true;
+    }
+
+    if (input.Has(InputBit::Button2)) {
+        // Without the cheat, button 2 just freezes the hero where it is.
+        if (g.AutoFire == 0) return;
+        if (++g.AutoFireTick < AutoFireEvery) return;
+        g.AutoFireTick = 0;
+        Fire();
+    } else if (g.Aiming == 0) {
+        if (input.Has(InputBit::Left)) {
+            g.PlayerPose = WalkingLeft;
+            if (X > LeftWalkLimit) X = X - WalkStep;
+        } else if (input.Has(InputBit::Right)) {
+            g.PlayerPose = WalkingRight;
+            if (X < RightWalkLimit) X = X + WalkStep;
+        }
+        if (input.Has(InputBit::Button1)) {
+            // This press only starts aiming; throwing takes a fresh one.
+            g.Aiming = 1;
+            g.PlayerPose = Throwing;
+            g.DXInput1.Consume(InputBit::Button1);
+            g.AimShown = true;
+            g.ArcLift = 80;
+        }
+    } else if (g.Aiming > 0) {
+        if (input.Has(InputBit::Left)) {
+            if (g.AimIndex > AimFirst && g.ArcX[g.AimIndex] + g.PlayerX > AimLeftEdge) --g.AimIndex;
+        } else if (input.Has(InputBit::Right)) {
+            if (g.AimIndex < AimLast && g.ArcX[g.AimIndex] + g.PlayerX < AimRightEdge) ++g.AimIndex;
+        } else if (input.Has(InputBit::Up)) {
+            g.AimStraight = 1;
+            g.AimIndex = AimUp;
+        } else if (input.Has(InputBit::Down)) {
+            g.Aiming = 0;
+            g.AimShown = false;
+        }
+        if (input.Has(InputBit::Button1)) {
+            g.DXInput1.Consume(InputBit::Button1);
+            Fire();
+        }
+    }
+    CommonTail();
+}
+
+void tplayer::Fire() {
+    TForm1& g = GameOf(*this);
+    TShot& shot = g.DXSpriteEngine1.Add<TShot>();
+    shot.Speed = 6;
+    shot.Kind = g.NextStone;
+
+    // Keep the throw inside the walls, whatever the marker showed; the arc tables have no
+    // negative entries, so a correction below 0 stops at 0.
+    if (g.ArcX[g.AimIndex] + g.PlayerX < AimLeftEdge) g.AimIndex = std::max(0, Round(18 - g.PlayerX));
+    if (g.ArcX[g.AimIndex] + g.PlayerX > AimRightEdge) g.AimIndex = AimFallback;
+
+    // The direction is read two entries further round the arc than the marker sits.
+    shot.DirX = g.AimStraight == 1 ? 0.0f : float(g.ArcX[g.AimIndex + 2] / 32.0 - 1.08);
+    shot.DirY = float(g.ArcY[g.AimIndex + 2] / 32.0 - 1.08);
+
+    if (shot.Kind == PowerStone) {
+        shot.Image = g.FeatureList.Find("extrastones");
+        shot.AnimSpeed = 0.01;
+        shot.PatternBase = 0;
+        shot.PatternCount = 2;
+        shot.Looping = true;
+    }
+
+    g.AimShown = false;
+    g.AimStraight = 0;
+    shot.Y = g.PlayerY + 36;
+    shot.X = std::min(g.PlayerX + 38, ShotRightmostX);
+    g.Aiming = 0;
+    g.PlayerPose = Throwing;
+
+    g.NextStone = g.DrawNextStone();
+    if (g.Random(2 * g.PowerOdds) == g.PowerOdds) g.NextStone = PowerStone;
+}
+
+void tplayer::CommonTail() {
+    TForm1& g = GameOf(*this);
+    if (g.GameOverPending) {
+        PatternBase = HitFrame;
+        return;
+    }
+    g.PlayerX = X - 38;
+    g.PlayerY = Y - 34;
+
+    if (PoseTick < PoseTicksPerFrame) {
+        ++PoseTick;
+    } else {
+        PoseTick = 0;
+        PosePhase ^= 1;
+        if (g.Cheer) {
+            PatternBase = PosePhase;
+            if (--g.CheerTime == 0) {
+                g.Cheer = false;
+                g.PlayerPose = Standing;
+            }
+        } else {
+            switch (g.PlayerPose) {
+                case Standing: PatternBase = StandFrame; break;
+                case WalkingLeft: PatternBase = WalkLeftFrame + PosePhase; break;
+                case WalkingRight: PatternBase = WalkRightFrame + PosePhase; break;
+                case Throwing: PatternBase = AimFrame; break;
+                default: break;
+            }
+        }
+    }
+
+    if (g.PlayerReset) ResetPosition();
+}
+
+void tplayer::StageClearStep() {
+    TForm1& g = GameOf(*this);
+    if (PoseTick < PoseTicksPerFrame) {
+        ++PoseTick;
+    } else {
+        PoseTick = 0;
+        PosePhase ^= 1;
+        PatternBase = PosePhase;
+    }
+
+    // The hop follows the arc table round its lower half.
+    Y = 316 - g.ArcX[g.HopPos];
+    g.HopPos += HopStride;
+    if (g.HopPos > HopEnd) {
+        TFX1& puff = g.DXSpriteEngine1.Add<TFX1>();
+        puff.Image = g.FeatureList.Item(HopPuffPicture);
+        puff.X = std::trunc(X);
+        puff.Y = std::trunc(Y);
+        g.HopPos = HopRestart;
+    }
+
+    // Back and forth between the walls, turning on the step after reaching one.
+    if (g.PlayerPose == WalkingLeft) {
+        if (X > LeftWalkLimit)
+            X = X - WalkStep;
+        else
+            g.PlayerPose = WalkingRight;
+    } else if (g.PlayerPose == WalkingRight) {
+        if (X < RightWalkLimit)
+            X = X + WalkStep;
+        else
+            g.PlayerPose = WalkingLeft;
+    }
+}
+
+void tplayer::HitBy(TSprite& other, bool& done) {
+    (void)done;
+    TForm1& g = GameOf(*this);
+    if (g.GameState != gsPlaying) return;
+
+    // Enemies and their shots: added with the enemies.
+
+    if (auto* item = dynamic_cast<Tbonus*>(&other)) {
+        g.PlayWave("collect");
+        const int tier = std::clamp(item->Kind / 6, 0, 2);
+        g.AddScore(BonusPoints[tier]);
+        g.ShowSmallScore(tier, item->X, item->Y);
+        item->Kill();
+    }
+}

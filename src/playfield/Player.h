@@ -1,0 +1,26 @@
+// The hero: walks the floor, aims, throws the next stone, collects bonus items and hops
+// through the stage-clear tally.
+#pragma once
+
+#include "platform/Sprites.h"
+
+class tplayer : public TImageSprite {
+public:
+    explicit tplayer(TSpriteEngine& engine);
+    void MoveStep(int lag) override;
+    void HitBy(TSprite& other, bool& done) override;
+    const char* ClassName() const override { return "tplayer"; }
+
+    // Back to the start spot on the floor.
+    void ResetPosition();
+    // Throws the next stone along the aim and draws the one after it.
+    void Fire();
+
+    int PoseTick = 0;   // move steps since the last frame toggle
+    int PosePhase = 0;  // picks between the two frames of a pose
+
+private:
+    void PlayStep();
+    void StageClearStep();
+    void CommonTail();
+};

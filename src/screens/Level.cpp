@@ -1,0 +1,103 @@
+// Starting a level and the in-game tick with its clock.
+#include "app/TForm1.h"
+#include "effects/Particles.h"
+#include "effects/Text.h"
+#include "playfield/Aiming.h"
+#include "playfield/Backdrop.h"
+#include "playfield/Player.h"
+
+namespace {
+
+TImageSprite& Furniture(TSpriteEngine& engine, const PictureRef& picture, double x, double y, int z) {
+    auto& sprite = engine.Add<TImageSprite>();
+    sprite.Image = picture;
+    sprite.X = x;
+    sprite.Y = y;
+    sprite.SetZ(z);
+    return sprite;
+}
+
+}  // namespace
+
+int TForm1::DrawNextStone() {
+    const int kind = StoneKindCount == 1 ? StoneKinds[0] : StoneKinds[Random(StoneKindCount)];
+    return kind - 1;
+}
+
+void TForm1::StartGameAt(std::uint32_t levelNo) {
+    DXDraw1.SetSurfaceSize(256, 323);
+    DXDraw1.Initialize();
+    DXInput1.ClearStates();
+    DXTimer1.Enabled = false;
+    DXSpriteEngine1.Clear();
+    LevelNo = levelNo;
+    StartLevel();
+    DXTimer1.Enabled = true;
+}
+
+void TForm1::StartLevel() {
+    DXTimer1.Enabled = false;
+    DXSpriteEngine1.Clear();
+    if (LevelNo > 238) {
+        // All levels done: the ending comes with the credits screens.
+        return;
+    }
+    SetUpLevel();
+
+    TSpriteEngine& engine = DXSpriteEngine1;
+    engine.Add<tsweat>();
+    engine.Add<tback>().Y = 1;
+    Furniture(engine, ImageList.Find("borderl"), 10, 150, 2);
+    Furniture(engine, ImageList.Find("borderr"), 246, 150, 2);
+    Furniture(engine, ImageList.Find("bordero"), 127, 10, 2);
+    for (TImageSprite* aim : {static_cast<TImageSprite*>(&engine.Add<TArcus>()),
+                              static_cast<TImageSprite*>(&engine.Add<TAngle>())}) {
+        aim->X = 200;
+        aim->Y = 200;
+    }
+    auto& preview = engine.Add<TPVshot>();
+    preview.X = 60;
+    preview.Y = 13;
+    NextStone = DrawNextStone();
+    Furniture(engine, ImageList.Find("boden1"), 128, 307, 1);
+    auto& hero = engine.Add<tplayer>();
+    hero.X = 150;
+    hero.Y = 280;
+    hero.Visible = true;
+    Player = hero;
+    auto& stageText = engine.Add<tstringsprite2>();
+    stageText.X = 190;
+    stageText.Y = 230;
+    StageText = stageText;
+    ShowTimeDigits();
+}
+
+void TForm1::InGameTick() {
+    if (GameOverPending) {
+        GameOverPending = false;
+        StartGameOver();
+        return;
+    }
+    if (EnemyCount == 0) {
+        EnterStageClear();
+        return;
+    }
+    if (FreezeTime > 0) {
+        --FreezeTime;
+    } else if (ClockTicks != 0) {
+        --ClockTicks;
+    } else {
+        --TimeLeft;
+        ShowTimeDigits();
+        if (TimeLeft <= 0) {
+            GameOverPending = true;
+        } else {
+            if (TimeLeft < 10) {
+                Hurry = true;
+                PlayWave("hurry");
+            }
+            ClockTicks = 128;
+        }
+    }
+    if (HighFx && Random(4096) == 64) DustBurst();
+}
