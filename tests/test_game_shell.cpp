@@ -1,6 +1,7 @@
 // Start-up, shutdown, set loading and the frame tick of the main window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -199,16 +200,17 @@ TEST(FrameTick, EngineStatesSweepThenMoveWithTheLagThenDrawThenPresentAndPoll) {
     }
 }
 
-TEST(FrameTick, ScreensWithTheirOwnStepLeaveTheEngineAlone) {
+TEST(FrameTick, ScreensWithTheirOwnStepMoveAtTheirOwnCountNotTheLag) {
     for (std::uint8_t state : {gsTitle, gsEnding, gsCredits, gsLevelCode, gsEnterInitials, gsHallOfFame}) {
         SCOPED_TRACE(int(state));
         std::vector<std::string> log;
         Game g;
         g.form.FormShow();
         g.form.GameState = state;
-        g.form.DXSpriteEngine1.Add<ProbeSprite>(log, "dead").Kill();
-        g.form.FrameTick(16);
-        EXPECT_TRUE(log.empty());
+        g.form.DXSpriteEngine1.Add<ProbeSprite>(log, "p");
+        g.form.FrameTick(40);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "move p 40"), 0);
+        EXPECT_LE(std::count(log.begin(), log.end(), "move p 8"), 1);
     }
 }
 

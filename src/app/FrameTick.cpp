@@ -15,8 +15,9 @@ struct StateStep {
 // Screens that draw their backdrop and move their sprites themselves, at a fixed move count;
 // tested in this order.
 constexpr StateStep kScreenSteps[] = {
-    {gsTitle, nullptr},    {gsEnding, nullptr},        {gsCredits, nullptr},
-    {gsLevelCode, nullptr}, {gsEnterInitials, nullptr}, {gsHallOfFame, nullptr},
+    {gsTitle, &TForm1::TitleTick},         {gsEnding, nullptr},
+    {gsCredits, nullptr},                  {gsLevelCode, &TForm1::LevelCodeTick},
+    {gsEnterInitials, &TForm1::InitialsTick}, {gsHallOfFame, &TForm1::HallOfFameTick},
 };
 
 // States whose step runs after the engine has swept, moved (with the lag count) and drawn.
@@ -24,7 +25,7 @@ constexpr StateStep kEngineSteps[] = {
     {gsPlaying, &TForm1::InGameTick},
     {gsStageClear, &TForm1::StageClearTick},
     {gsGameOver, &TForm1::GameOverTick},
-    {gsLogoIntro, nullptr},
+    {gsLogoIntro, &TForm1::LogoTick},
 };
 
 template <std::size_t N>

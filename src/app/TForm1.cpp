@@ -42,9 +42,11 @@ void TForm1::StartUp() {
     DXTimer1.Enabled = false;
     FrameExtraWidth = Machine.Window.OuterWidth() - Machine.Window.ClientWidth();
     FrameExtraHeight = Machine.Window.OuterHeight() - Machine.Window.ClientHeight();
+    LogoDelay = LogoTicks = LogoShrink = 0;
     GameState = gsLogoIntro;
     LoadPictureSet("Tessel");
     LoadSoundSet("Ts");
+    LoadHallOfFame();
     DXDraw1.SetSurfaceSize(256, 256);
     // The logo zooms over the whole window whatever the settings say; its end applies them.
     DXDraw1.Options = doAllowReboot | doWaitVBlank | doStretch | doHardware | doSelectDriver;
@@ -61,12 +63,6 @@ bool TForm1::FormCloseQuery() {
     return true;
 }
 
-void TForm1::FormKeyDown(std::uint16_t key) {
-    if (!KeyPreview) return;
-    // Only the typing screens turn KeyPreview on, and they bring their key handling with them.
-    (void)key;
-}
-
 void TForm1::DXDraw1Finalize() { DXSpriteEngine1.Clear(); }
 
 void TForm1::Quit1Click() {
@@ -76,6 +72,7 @@ void TForm1::Quit1Click() {
         DXTimer1.Enabled = true;
         return;
     }
+    SaveHallOfFame();
     DXSpriteEngine1.Clear();
     DXDraw1.Finalize();
     Machine.Window.RequestClose();
@@ -158,5 +155,18 @@ Json::Object TForm1::DumpGlobals() const {
         {"TallyDelay", TallyDelay},
         {"StagePassword", StagePassword},
         {"FadeLevel", FadeLevel},
+        {"StretchSurface", StretchSurface},
+        {"WaitVBlank", WaitVBlank},
+        {"SoundOn", SoundOn},
+        {"LogoDelay", int(LogoDelay)},
+        {"LogoTicks", int(LogoTicks)},
+        {"LogoShrink", int(LogoShrink)},
+        {"ZoomStep", ZoomStep},
+        {"ScreenTicks", ScreenTicks},
+        {"SavedCode", SavedCode},
+        {"HallScores", Json::ArrayOf(HallScores)},
+        {"HallNames", Json::ArrayOf(HallNames)},
+        {"FireworkStyle", FireworkStyle},
+        {"FireworkCentre", Json::ArrayOf(FireworkCentre)},
     };
 }

@@ -85,7 +85,22 @@ public:
     int BackdropFrame = 0, BackdropDivider = 0;
     // Set by the settings store once it exists; these are its first-run values.
     bool FullScreen = false;
+    bool StretchSurface = false;
+    bool WaitVBlank = true;
+    bool SoundOn = true;
     int HighFx = 1;
+
+    // ---- the logo intro ----
+    std::uint8_t LogoDelay = 0, LogoTicks = 0, LogoShrink = 0;
+
+    // ---- title, typing and hall-of-fame screens ----
+    int ZoomStep = 0;
+    int ScreenTicks = 0;
+    std::string SavedCode;
+    std::int32_t HallScores[10] = {};
+    std::string HallNames[10];
+    int FireworkStyle = 0;
+    int FireworkCentre[2] = {};
 
     // ---- the stone grid (indexed [column][row]) and its flags ----
     std::int32_t StoneGrid[17][17] = {};
@@ -186,9 +201,10 @@ public:
     void PlaceEnemies();
     void MakeArcTables();
     void ForgetScreenSprites();
-    // What Enter on the level-code screen does once the code named a level: the play surface,
-    // LevelNo, StartLevel.
+    // Starts a game at the level LevelNo names, as Enter on the level-code screen does.
     void StartGameAt(std::uint32_t levelNo);
+    // The play surface, and nothing left of the screen before.
+    void PrepareForPlay();
     // Draws the next stone from the level's kinds (before the power-stone draw); the value
     // it leaves in the grid is the result + 1.
     int DrawNextStone();
@@ -198,6 +214,31 @@ public:
     void StageClearTick();
     void StartGameOver();
     void GameOverTick();
+
+    // ---- the logo, title and typing screens (app/LogoIntro.cpp, screens/Title.cpp) ----
+    void LogoTick();
+    void ResetToTitle();
+    void ShowTitle();
+    void TitleTick();
+    void ShowLevelCodeScreen();
+    void LevelCodeTick();
+    void ShowInitialsEntry();
+    void InitialsTick();
+    // Shows LevelCode on the letter slots: character k on slot k, at most 12.
+    void ShowTypedText();
+
+    // ---- the hall of fame (data/HallOfFame.cpp, screens/HallOfFame.cpp) ----
+    static constexpr const char* HallKey = "Software\\Zephsoft\\Gorbin\\Duverodod";
+    static constexpr const char* HallValue = "hall of fame";
+    void HallSettle();
+    // The row a score would take, or -1 when it does not enter the table.
+    int HallRank(std::int32_t score);
+    void LoadHallOfFame();
+    void SaveHallOfFame();
+    void ResetHallOfFame();
+    void ShowHallOfFame();
+    void DrawHallTable();
+    void HallOfFameTick();
 
     // ---- level codes (data/LevelCodes.cpp) ----
     // LevelNo for a typed code: 2 x (its line in the code file, from 0); 0 for any other text.

@@ -24,12 +24,16 @@ int TForm1::DrawNextStone() {
     return kind - 1;
 }
 
-void TForm1::StartGameAt(std::uint32_t levelNo) {
+void TForm1::PrepareForPlay() {
     DXDraw1.SetSurfaceSize(256, 323);
     DXDraw1.Initialize();
     DXInput1.ClearStates();
     DXTimer1.Enabled = false;
     DXSpriteEngine1.Clear();
+}
+
+void TForm1::StartGameAt(std::uint32_t levelNo) {
+    PrepareForPlay();
     LevelNo = levelNo;
     StartLevel();
     DXTimer1.Enabled = true;

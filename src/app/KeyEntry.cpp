@@ -1,0 +1,50 @@
+// Typed text on the level-code and initials screens.
+#include "app/TForm1.h"
+
+namespace {
+constexpr std::uint16_t kBackspace = 8, kEnter = 13, kSpace = 32;
+constexpr std::size_t kCodeLimit = 12, kNameLimit = 8, kStoredNameLimit = 16;
+constexpr const char* kCheatPhrase = "MOON BRIDGE";
+
+std::string UpperAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return s;
+}
+}  // namespace
+
+void TForm1::FormKeyDown(std::uint16_t key) {
+    if (!KeyPreview || (GameState != gsLevelCode && GameState != gsEnterInitials)) return;
+    if (key > 90) return;
+    PlayWave("click");
+    const bool letter = key >= 'A' && key <= 'Z';
+    if (key == kBackspace) {
+        if (!LevelCode.empty()) LevelCode.pop_back();
+    } else if (key == kSpace || letter) {
+        const std::size_t limit = GameState == gsLevelCode ? kCodeLimit : kNameLimit;
+        if (LevelCode.size() < limit) LevelCode += char(key);
+    } else if (key == kEnter) {
+        if (GameState == gsLevelCode) {
+            AutoFire = UpperAscii(LevelCode) == kCheatPhrase ? 5 : 0;
+            PlayWave("start", true);
+            PrepareForPlay();
+            LevelNo = LevelForCode(LevelCode);
+            StartLevel();
+            DXTimer1.Enabled = true;
+        } else {
+            PlayWave("start", true);
+            DXInput1.ClearStates();
+            DXTimer1.Enabled = false;
+            DXSpriteEngine1.Clear();
+            HallNames[9] = LevelCode.substr(0, kStoredNameLimit);
+            HallScores[9] = Score;
+            HallSettle();
+            LevelCode = SavedCode;
+            ShowHallOfFame();
+        }
+        return;
+    } else {
+        return;  // digits and the rest only click
+    }
+    ShowTypedText();
+}

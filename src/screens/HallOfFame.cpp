@@ -1,0 +1,121 @@
+// The hall-of-fame screen: the table drawn on its board, under fireworks.
+#include <cctype>
+
+#include "app/TForm1.h"
+#include "effects/Particles.h"
+
+namespace {
+
+int NameGlyph(unsigned char c) {
+    switch (c) {
+        case '.': return 27;
+        case '!': return 28;
+        case '*': return 29;
+        case '#': return 30;
+        case 0xF6: return 31;  // ö, the left arrow
+        case 0xE4: return 32;  // ä, the right arrow
+        default: return (c - 64) & 0xFF;
+    }
+}
+
+int ScoreGlyph(unsigned char c) { return (c - 13) & 0xFF; }
+
+TImageSprite& Picture(TSpriteEngine& engine, const PictureRef& image, double x, double y, int z) {
+    auto& sprite = engine.Add<TImageSprite>();
+    sprite.Image = image;
+    sprite.X = x;
+    sprite.Y = y;
+    sprite.SetZ(z);
+    return sprite;
+}
+
+}  // namespace
+
+void TForm1::ShowHallOfFame() {
+    SaveHallOfFame();
+    FireworkStyle = Random(7);
+    DXTimer1.Enabled = false;
+    ScreenTicks = 0;
+    DXSpriteEngine1.Clear();
+    DXDraw1.SetSurfaceSize(337, 324);
+    DrawHallTable();
+    Picture(DXSpriteEngine1, ImageList.Find("Highsback"), 180, 184, 1);
+    auto& heading = Picture(DXSpriteEngine1, FeatureList.Find("messages"), 170, 35, 1);
+    heading.PatternCount = 9;
+    GameState = gsHallOfFame;
+    DXTimer1.Enabled = true;
+}
+
+void TForm1::DrawHallTable() {
+    HallSettle();
+    const PictureRef board = ImageList.Find("Highsback");
+    const PictureRef font = FeatureList.Find("gamefont");
+    if (!board || !font) return;
+    PatternCanvas canvas(*board, 0);
+    canvas.FillRect({0, 0, 320, 310}, RGB(255, 0, 0));
+    for (int i = 0; i < 10; ++i) {
+        const int y = 34 + 22 * i;
+        std::string score = std::to_string(HallScores[i]);
+        if (score.size() < 7) score.insert(0, 7 - score.size(), '0');
+        // The padded name stays in the table, and later saves write it so.
+        std::string& name = HallNames[i];
+        if (name.size() < 8) name.append(8 - name.size(), ' ');
+        std::string shown = name;
+        for (char& c : shown)
+            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        if (i < 9) {
+            canvas.Draw(*font, 10, y, 36 + i);
+        } else {
+            canvas.Draw(*font, 0, y, 36);
+            canvas.Draw(*font, 10, y, 35);
+        }
+        canvas.Draw(*font, 24, y, 27);
+        for (int j = 0; j < 8; ++j) {
+            canvas.Draw(*font, 160 + 16 * j, y, NameGlyph(std::uint8_t(shown[std::size_t(j)])));
+            if (std::size_t(j) < score.size())
+                canvas.Draw(*font, 38 + 15 * j, y, ScoreGlyph(std::uint8_t(score[std::size_t(j)])));
+        }
+    }
+}
+
+void TForm1::HallOfFameTick() {
+    DrawBackdrop();
+    DXSpriteEngine1.Dead();
+    DXSpriteEngine1.Move(8);
+    DXSpriteEngine1.Draw(DXDraw1.Surface);
+    DXInput1.Poll();
+    if (++ScreenTicks == 1000) {
+        // The credits follow here once they exist.
+        return;
+    }
+    if (ScreenTicks % 4 == 3) {
+        const bool together = FireworkStyle <= 4;
+        if (together) FireworkCentre[0] = Random(382) - 42, FireworkCentre[1] = Random(382) - 42;
+        for (int i = 0; i < 8; ++i) {
+            auto& spark = DXSpriteEngine1.Add<TFX3>();
+            spark.Direction = i;
+            spark.AnimSpeed = (Random(16) + 1) / 1000.0;
+            spark.Looping = false;
+            if (together) {
+                spark.X = FireworkCentre[0];
+                spark.Y = FireworkCentre[1];
+                spark.Power = Random(8);
+                spark.Image = FeatureList.Item(FireworkStyle);
+                spark.SetZ(2);
+            } else {
+                spark.X = Random(382) - 42;
+                spark.Y = Random(382) - 42;
+                spark.Power = Random(8) + 1;
+                spark.Image = FeatureList.Item(i);
+                spark.SetZ(1);
+            }
+        }
+    }
+    if (DXInput1.States().Has(InputBit::Button1)) {
+        PlayWave("start");
+        DXInput1.ClearStates();
+        ResetToTitle();
+    }
+    DXInput1.Poll();
+    if (DXInput1.States().Has(InputBit::Button1)) ResetToTitle();
+}
