@@ -1,16 +1,10 @@
 // Typed text on the level-code and initials screens.
 #include "app/TForm1.h"
+#include "data/CodeFile.h"
 
 namespace {
 constexpr std::uint16_t kBackspace = 8, kEnter = 13, kSpace = 32;
-constexpr std::size_t kCodeLimit = 12, kNameLimit = 8, kStoredNameLimit = 16;
-constexpr const char* kCheatPhrase = "MOON BRIDGE";
-
-std::string UpperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return s;
-}
+constexpr std::size_t kNameLimit = 8, kStoredNameLimit = 16;
 }  // namespace
 
 void TForm1::FormKeyDown(std::uint16_t key) {
@@ -21,11 +15,11 @@ void TForm1::FormKeyDown(std::uint16_t key) {
     if (key == kBackspace) {
         if (!LevelCode.empty()) LevelCode.pop_back();
     } else if (key == kSpace || letter) {
-        const std::size_t limit = GameState == gsLevelCode ? kCodeLimit : kNameLimit;
+        const std::size_t limit = GameState == gsLevelCode ? CodeFile::MaxCodeLength : kNameLimit;
         if (LevelCode.size() < limit) LevelCode += char(key);
     } else if (key == kEnter) {
         if (GameState == gsLevelCode) {
-            AutoFire = UpperAscii(LevelCode) == kCheatPhrase ? 5 : 0;
+            AutoFire = CodeFile::UpperAscii(LevelCode) == CodeFile::CheatPhrase ? 5 : 0;
             PlayWave("start", true);
             PrepareForPlay();
             LevelNo = LevelForCode(LevelCode);

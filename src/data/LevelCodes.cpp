@@ -9,11 +9,6 @@
 
 namespace {
 
-std::string UpperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return s;
-}
 
 // False when the file is missing.
 bool ReadCodeLines(const std::string& dataDir, std::vector<std::string>& lines) {
@@ -33,9 +28,9 @@ std::uint32_t TForm1::LevelForCode(const std::string& code) {
         ShowMessage("File corrupt!\r\nPlease reinstall gorbin.", MsgKind::Error, {MsgButton::Abort});
         return 0;
     }
-    const std::string wanted = UpperAscii(code);
+    const std::string wanted = CodeFile::UpperAscii(code);
     for (std::size_t i = 0; i < lines.size(); ++i)
-        if (UpperAscii(CodeFile::Scramble(lines[i])) == wanted) return std::uint32_t(2 * i);
+        if (CodeFile::UpperAscii(CodeFile::Scramble(lines[i])) == wanted) return std::uint32_t(2 * i);
     return 0;
 }
 
@@ -45,5 +40,5 @@ std::string TForm1::CodeForLevel(int n) {
         ShowMessage("File corrupt!\r\nPlease reinstall gorbin.", MsgKind::Error, {MsgButton::Abort});
         return "0";
     }
-    return UpperAscii(CodeFile::Scramble(lines[std::size_t(n - 1)]));
+    return CodeFile::UpperAscii(CodeFile::Scramble(lines[std::size_t(n - 1)]));
 }

@@ -2,6 +2,7 @@
 #include <cctype>
 
 #include "app/TForm1.h"
+#include "data/CodeFile.h"
 #include "effects/Particles.h"
 
 namespace {
@@ -60,9 +61,7 @@ void TForm1::DrawHallTable() {
         // The padded name stays in the table, and later saves write it so.
         std::string& name = HallNames[i];
         if (name.size() < 8) name.append(8 - name.size(), ' ');
-        std::string shown = name;
-        for (char& c : shown)
-            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        const std::string shown = CodeFile::UpperAscii(name);
         if (i < 9) {
             canvas.Draw(*font, 10, y, 36 + i);
         } else {

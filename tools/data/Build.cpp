@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "Codes.h"
 #include "Levels.h"
 #include "Looks.h"
 #include "Tones.h"
@@ -17,6 +18,10 @@ std::string SetsDir(const std::string& assetsDir) {
 
 std::string LevelsDir(const std::string& assetsDir) {
     return (std::filesystem::path(assetsDir) / "levels").string();
+}
+
+std::string CodeList(const std::string& assetsDir) {
+    return (std::filesystem::path(assetsDir) / "codes.txt").string();
 }
 
 // Writes only when the contents differ, so an unchanged file keeps its time stamp.
@@ -65,14 +70,27 @@ bool BuildLevelFile(const std::string& sourceDir, const std::string& outFile, st
     return WriteIfChanged(outFile, bytes, error);
 }
 
+bool BuildCodeFile(const std::string& sourceFile, const std::string& outFile, std::string& error) {
+    std::string text;
+    if (!ReadFileBytes(sourceFile, text, &error)) return false;
+    std::vector<std::string> codes;
+    if (!ParseCodeList(sourceFile, text, codes, error)) return false;
+    const auto parent = std::filesystem::path(outFile).parent_path();
+    std::error_code ec;
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    return WriteIfChanged(outFile, PackCodeFile(codes), error);
+}
+
 bool BuildAll(const std::string& assetsDir, const std::string& outDir, std::string& error) {
     std::vector<SetSource> sets;
     if (!LoadManifests(SetsDir(assetsDir), sets, error)) return false;
+    struct Taken { const char* Name; const char* What; };
     for (const SetSource& set : sets)
-        if (SameNameIgnoringCase(set.FileName(), kLevelFileName)) {
-            error = set.Path + ": " + set.FileName() + " is the level file's name";
-            return false;
-        }
+        for (const Taken& taken : {Taken{kLevelFileName, "level"}, Taken{kCodeFileName, "code"}})
+            if (SameNameIgnoringCase(set.FileName(), taken.Name)) {
+                error = set.Path + ": " + set.FileName() + " is the " + taken.What + " file's name";
+                return false;
+            }
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
     if (ec) {
@@ -86,7 +104,8 @@ bool BuildAll(const std::string& assetsDir, const std::string& outDir, std::stri
             return false;
     }
     return BuildLevelFile(LevelsDir(assetsDir), (std::filesystem::path(outDir) / kLevelFileName).string(),
-                          error);
+                          error) &&
+           BuildCodeFile(CodeList(assetsDir), (std::filesystem::path(outDir) / kCodeFileName).string(), error);
 }
 
 bool WriteBuiltinSource(const std::string& assetsDir, const std::string& outFile, std::string& error) {

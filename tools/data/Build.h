@@ -11,8 +11,10 @@ inline constexpr const char* kBuiltinSetName = "Features";
 bool BuildSetBytes(const SetSource& set, std::string& bytes, std::string& error);
 // Packs the level sources in `sourceDir` into the level file `outFile`.
 bool BuildLevelFile(const std::string& sourceDir, const std::string& outFile, std::string& error);
-// Writes every set made from the manifests in ASSETS/sets, and the level file made from
-// ASSETS/levels, into `outDir` (created if needed).
+// Packs the level-code list `sourceFile` into the code file `outFile`.
+bool BuildCodeFile(const std::string& sourceFile, const std::string& outFile, std::string& error);
+// Writes every set made from the manifests in ASSETS/sets, the level file made from
+// ASSETS/levels and the code file made from ASSETS/codes.txt into `outDir` (created if needed).
 bool BuildAll(const std::string& assetsDir, const std::string& outDir, std::string& error);
 // Writes a C++ source that defines BuiltinFeatureSetBytes() from the built-in set.
 bool WriteBuiltinSource(const std::string& assetsDir, const std::string& outFile, std::string& error);

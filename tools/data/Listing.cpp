@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Codes.h"
 #include "Levels.h"
 #include "platform/Pictures.h"
 #include "platform/SetFile.h"
@@ -38,14 +39,19 @@ struct Lister {
     bool (*List)(const std::string& path, const std::string& bytes, std::ostream& out, std::string& error);
 };
 
-// Sets are told apart by their first bytes, since sound sets share ".cm" with the level file;
-// the level file has no magic, so it comes last.
+// Sets are told apart by their first bytes, since sound sets share ".cm" with the level and code
+// files; those have no magic, so they come last.
 const Lister kListers[] = {
     {[](const std::string&, const std::string& b) { return StartsWith(b, "GBZP"); }, ListPictures},
     {[](const std::string&, const std::string& b) { return StartsWith(b, "GBZW"); }, ListWaves},
     {LooksLikeLevelFile,
      [](const std::string& path, const std::string&, std::ostream& out, std::string& error) {
          return ListLevelFile(path, out, error);
+     }},
+    {LooksLikeCodeFile,
+     [](const std::string&, const std::string& bytes, std::ostream& out, std::string&) {
+         ListCodeFile(bytes, out);
+         return true;
      }},
 };
 
@@ -62,6 +68,6 @@ bool ListFile(const std::string& path, std::ostream& out, std::string& error) {
         }
         return true;
     }
-    error = path + ": not a picture set, sound set or level file";
+    error = path + ": not a picture set, sound set, level file or code file";
     return false;
 }

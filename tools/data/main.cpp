@@ -12,6 +12,7 @@ namespace {
 const char kUsage[] =
     "usage: gorbin-data build OUT_DIR [--assets DIR]   write every data file into OUT_DIR\n"
     "       gorbin-data levels SRC_DIR OUT_FILE         pack the level sources into a level file\n"
+    "       gorbin-data codes SRC OUT_FILE              pack the level-code list into a code file\n"
     "       gorbin-data list FILE...                    one line per item of each file\n"
     "       gorbin-data features OUT.cpp [--assets DIR] C++ source of the built-in pictures\n";
 
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
     if (command == "levels") {
         if (args.size() != 2) return Usage();
         return BuildLevelFile(args[0], args[1], error) ? 0 : Fail(error);
+    }
+    if (command == "codes") {
+        if (args.size() != 2) return Usage();
+        return BuildCodeFile(args[0], args[1], error) ? 0 : Fail(error);
     }
     if (command == "features") {
         if (args.size() != 1) return Usage();
