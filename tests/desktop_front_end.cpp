@@ -319,6 +319,12 @@ TEST(Store, KeepsTypedValuesAndFindsNamesWithoutRegardToCase) {
     EXPECT_EQ(store.ReadString(key, "lastpassword"), "MOON BRIDGE");
     EXPECT_FALSE(store.ReadInteger(key, "Lastpassword"));  // text that is no number
     EXPECT_FALSE(store.ValueExists(key, "missing"));
+
+    // The hall of fame is stored scrambled: every byte value must come back as it went in.
+    std::string bytes;
+    for (int c = 1; c < 256; ++c) bytes += char(c);
+    store.WriteString(key, "hall of fame", bytes);
+    EXPECT_EQ(QtStore().ReadString(key, "hall of fame"), bytes);
 }
 
 int main(int argc, char** argv) {

@@ -11,7 +11,8 @@ TForm1::TForm1(Platform& platform)
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+// The sprites go first: their destructors still reach the game's state (EnemyCount).
+TForm1::~TForm1() { DXSpriteEngine1.Clear(); }
 
 TForm1& GameOf(const TSpriteEngine& engine) { return static_cast<TForm1&>(*engine.Owner()); }
 TForm1& GameOf(const TSprite& sprite) { return GameOf(sprite.Engine()); }

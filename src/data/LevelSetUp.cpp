@@ -6,6 +6,7 @@
 #include "app/TForm1.h"
 #include "data/LevelFile.h"
 #include "effects/Text.h"
+#include "enemies/Builder.h"
 #include "playfield/Backdrop.h"
 
 namespace {
@@ -152,8 +153,23 @@ void TForm1::PlaceEnemies() {
                 std::vector<int> values;
                 for (int k = 1; k <= kind.Values; ++k)
                     values.push_back(i + k < lines ? LineValue(LevelLines[std::size_t(i + k)]) : 0);
-                // Spawning the enemy these values describe comes with the enemies themselves.
-                (void)values;
+                const auto& v = values;
+                switch (kind.Header[1]) {
+                case '1':
+                    SpawnStandingEnemy(*this, v[3], v[4], v[5], v[2], v[0], v[1]);
+                    break;
+                case '2':
+                    SpawnMovingEnemy(*this, v[4], v[5], v[6], v[2], v[7], v[3], v[8], v[0], v[1]);
+                    break;
+                case '3':
+                    // The divisor travels halved; the spawner doubles it back (odd ones lose 1).
+                    SpawnMeanEnemy(*this, v[4], v[5], v[6], v[2], v[7], v[3], v[8] / 2, v[9], v[0], v[1]);
+                    break;
+                default:
+                    SpawnEnemyBuilder(*this, v[2], v[3], v[4], v[6], v[7], v[8], v[9], v[10], v[11], v[5],
+                                      v[12], v[0], v[1]);
+                    break;
+                }
                 i += kind.Values;
                 break;
             }

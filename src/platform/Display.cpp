@@ -9,7 +9,10 @@ void GameDisplay::Finalize() {
 }
 
 void GameDisplay::SetSurfaceSize(int width, int height) {
-    Surface.SetSize(std::max(width, 1), std::max(height, 1));
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    // A surface of another size is a new, black one: the logo zoom leaves no trail.
+    if (width != Surface.Width() || height != Surface.Height()) Surface = Bitmap(width, height);
 }
 
 std::vector<std::string> GameDisplay::OptionNames() const {

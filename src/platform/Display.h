@@ -36,7 +36,7 @@ public:
         initialized_ = true;
     }
     void Finalize();
-    // Sizes below 1 are taken as 1.
+    // Sizes below 1 are taken as 1; a new size starts black.
     void SetSurfaceSize(int width, int height);
     void Present() { window_.Present(Surface, Options); }
 

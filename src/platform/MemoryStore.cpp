@@ -1,6 +1,7 @@
 #include "platform/MemoryStore.h"
 
 #include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -130,10 +131,19 @@ bool MemoryStore::Deserialise(const std::string& text, std::string* error) {
     return true;
 }
 
+// Written beside the file and renamed over it, so a failed write leaves the old store whole.
 bool MemoryStore::SaveToFile(const std::string& path) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << Serialise();
-    return bool(out);
+    const std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << Serialise();
+        out.flush();
+        if (!out) {
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    return std::rename(temporary.c_str(), path.c_str()) == 0;
 }
 
 bool MemoryStore::LoadFromFile(const std::string& path, std::string* error) {

@@ -6,6 +6,7 @@
 #include "app/TForm1.h"
 #include "effects/Bonus.h"
 #include "effects/Particles.h"
+#include "enemies/Tama.h"
 #include "platform/Input.h"
 #include "playfield/Shot.h"
 
@@ -231,7 +232,12 @@ void tplayer::HitBy(TSprite& other, bool& done) {
     TForm1& g = GameOf(*this);
     if (g.GameState != gsPlaying) return;
 
-    // Enemies and their shots: added with the enemies.
+    // One touch of an enemy or its bullet ends the game.
+    if (dynamic_cast<tTamaShot*>(&other) || dynamic_cast<tTamasprite*>(&other)) {
+        g.PlayWave("hittama1");
+        other.Kill();
+        g.GameOverPending = true;
+    }
 
     if (auto* item = dynamic_cast<Tbonus*>(&other)) {
         g.PlayWave("collect");

@@ -4,6 +4,11 @@
 #include <cstring>
 
 #include "app/TForm1.h"
+#include "effects/Bonus.h"
+#include "effects/Explosion.h"
+#include "effects/Particles.h"
+#include "enemies/Tama.h"
+#include "playfield/Special.h"
 
 namespace {
 
@@ -12,7 +17,10 @@ constexpr double LeftWallX = 24, RightWallX = 216, CeilingY = 23;
 // The bottom map row is left empty by the level set-up; a shot probing there or below has
 // fallen back down.
 constexpr int LowestLandingRow = 10;
-constexpr int BonusStone = 19, TimerStone = 15, LaserStone = 14, BombStone = 13;
+// A power stone takes this many hit points off an enemy, any other stone one.
+constexpr int PowerStoneDamage = 5;
+constexpr int DestroyedLabel = 2;  // the label reading 250
+constexpr int DestroyedPoints = 250;
 
 // Halves go to the even neighbour.
 int Round(double v) { return int(std::nearbyint(v)); }
@@ -50,20 +58,20 @@ void TShot::MoveStep(int lag) {
     if (Speed * double(DirY) > 0) ++row;
 
     if (Kind == PowerStone) {
-        // Power-stone flight: added with the special stones.
+        PowerStoneFlight(*this, col, row);
         return;
     }
 
     TForm1& g = GameOf(*this);
     const int value = g.StoneGrid[col][row];
-    if (value == BonusStone || value == TimerStone || value == LaserStone) {
-        // Bonus, timer and laser stones: added with the special stones. Their effect kills
-        // the shot and empties the cell, and no landing award follows.
-        return;
-    }
-    if (value == BombStone) {
-        // Bomb stone: added with the special stones.
-        return;
+    // The effect kills the shot and empties the cell; with nothing left to land on, no
+    // landing award follows.
+    switch (value) {
+        case BonusStone: BonusStoneEffect(*this, col, row); return;
+        case TimerStone: TimerStoneEffect(*this, col, row); return;
+        case LaserStone: LaserStoneEffect(*this, col, row); return;
+        case BombStone: BombStoneEffect(*this, col, row); return;
+        default: break;
     }
     if (value == 0) {
         FreeFlight(col, row);
@@ -73,6 +81,12 @@ void TShot::MoveStep(int lag) {
 }
 
 void TShot::FreeFlight(int col, int row) {
+    MoveAndBounce();
+    LastCol = col;
+    LastRow = row;
+}
+
+void TShot::MoveAndBounce() {
     TForm1& g = GameOf(*this);
     // Fixed pixels per move step, whatever the lag.
     if (DirY != 0) Y = Y + Speed * double(DirY);
@@ -90,8 +104,6 @@ void TShot::FreeFlight(int col, int row) {
         DirY = -DirY;
         g.PlayWave("shot1");
     }
-    LastCol = col;
-    LastRow = row;
 }
 
 void TShot::Land(int col, int row) {
@@ -133,6 +145,76 @@ void TShot::HitBy(TSprite& other, bool& done) {
     TForm1& g = GameOf(*this);
     // Nothing may be hit while the stones slide in.
     if (g.MapSlide) Kill();
-    // Enemies and their shots: added with the enemies.
-    (void)other;
+    const double x = X, y = Y;
+
+    if (auto* bullet = dynamic_cast<tTamaShot*>(&other)) {
+        // Stone and bullet destroy each other; a power stone flies on.
+        if (Kind != PowerStone) Kill();
+        bullet->Kill();
+        g.PlayWave("shot1");
+        TFX1& fx = g.DXSpriteEngine1.Add<TFX1>();
+        fx.X = x + 12;
+        fx.Y = y;
+        fx.Speed = 1;
+        fx.Direction = 4;
+        return;
+    }
+    if (auto* enemy = dynamic_cast<tTamasprite*>(&other)) HitEnemy(*enemy);
+}
+
+void TShot::HitEnemy(tTamasprite& enemy) {
+    TForm1& g = GameOf(*this);
+    const double x = X, y = Y;
+    // Even the power stone stops here. The test goes on after this, so a shot between two
+    // enemies hurts both.
+    Kill();
+    enemy.HitPoints -= Kind == PowerStone ? PowerStoneDamage : 1;
+
+    if (enemy.HitPoints > 0) {
+        g.PlayWave("hittama1");
+        for (int k = 0; k <= 7; ++k) {
+            TFX3& fx = g.DXSpriteEngine1.Add<TFX3>();
+            fx.X = x + 12;
+            fx.Y = y;
+            fx.Power = 1;
+            fx.VY = float(k);
+            fx.Direction = k;
+        }
+        return;
+    }
+
+    // Destroyed. An enemy already destroyed earlier in this frame is still here until the
+    // sweep, and goes through all of this again.
+    g.PlayWave("deadtama1");
+    const double ex = enemy.X, ey = enemy.Y;
+    enemy.Kill();
+    for (int round = 0; round < 5; ++round) {
+        for (int d = 0; d <= 7; ++d) {
+            TFX3& fx = g.DXSpriteEngine1.Add<TFX3>();
+            fx.X = ex + g.Random(24);
+            fx.Y = ey + g.Random(24);
+            fx.Power = 2;
+            fx.Direction = d;
+        }
+        for (int d = 7; d >= 0; --d) {
+            TFX3& fx = g.DXSpriteEngine1.Add<TFX3>();
+            fx.X = ex + g.Random(24);
+            fx.Y = ey + g.Random(24);
+            fx.Power = 3;
+            fx.Direction = d;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        Tbonus& item = g.DXSpriteEngine1.Add<Tbonus>();
+        item.X = ex + g.Random(24);
+        item.Y = ey - 1 - g.Random(24);
+        item.Direction = 0;
+        item.Kind = g.Random(15);
+    }
+    Texplosion& blast = g.DXSpriteEngine1.Add<Texplosion>();
+    blast.X = ex;
+    blast.Y = ey;
+    blast.Harmless = 1;  // just for show
+    g.ShowBonusScore(DestroyedLabel, ex, ey);
+    g.AddScore(DestroyedPoints);
 }

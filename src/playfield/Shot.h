@@ -4,6 +4,8 @@
 
 #include "platform/Sprites.h"
 
+class tTamasprite;
+
 class TShot : public TImageSprite {
 public:
     explicit TShot(TSpriteEngine& engine);
@@ -16,7 +18,11 @@ public:
     int Kind = 0;                  // leaves Kind + 1 in the grid; PowerStone ploughs instead
     float DirX = 0, DirY = 0;      // negative DirY is up
 
+    // One step along the direction, turning at the walls and the ceiling.
+    void MoveAndBounce();
+
 private:
     void FreeFlight(int col, int row);
+    void HitEnemy(tTamasprite& enemy);
     void Land(int col, int row);
 };
