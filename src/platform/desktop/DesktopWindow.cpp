@@ -128,7 +128,6 @@ void DesktopWindow::showEvent(QShowEvent* e) {
     // Start-up runs once the window is on screen, before the first tick.
     QMetaObject::invokeMethod(this, [this] {
         game_->FormShow();
-        if (AfterStartUp) AfterStartUp();
         SyncMenu();
         sinceStart_.start();
         nextDeadlineNs_ = kTickNs;

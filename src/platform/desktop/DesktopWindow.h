@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QTimer>
-#include <functional>
 #include <map>
 #include <set>
 
@@ -58,8 +57,7 @@ public:
     SurfaceView* View() const { return view_; }
     // Brings the menu bar's check marks and enabled states in line with the game's menu.
     void SyncMenu();
-    // Runs once, right after the game's start-up.
-    std::function<void()> AfterStartUp;
+
 
 protected:
     void showEvent(QShowEvent*) override;
