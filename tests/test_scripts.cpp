@@ -1,7 +1,8 @@
-// Whole flows played by scripts against the built data; each script's dumps must match the
-// output kept beside it.
+// Whole flows played by scripts against the built pictures and sounds and the levels kept
+// beside the scripts; each script's dumps must match the output recorded beside it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,20 @@
 namespace fs = std::filesystem;
 
 namespace {
+// The built data with the scripts' own levels in place of the game's.
+fs::path ScriptData() {
+    const fs::path dir = fs::temp_directory_path() / "gorbin-script-data";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& entry : fs::directory_iterator(GORBIN_DATA_DIR))
+        fs::copy_file(entry.path(), dir / entry.path().filename());
+    const fs::path levels = fs::path(GORBIN_TEST_DIR) / "scripts" / "levels";
+    const std::string command = std::string(GORBIN_DATA_TOOL) + " levels " + levels.string() + " " +
+                                (dir / "stm.cm").string();
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return dir;
+}
+
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -20,13 +35,14 @@ std::string ReadAll(const fs::path& path) {
 }  // namespace
 
 TEST(Scripts, PlayAsRecorded) {
+    const fs::path data = ScriptData();
     int scripts = 0;
     for (const auto& entry : fs::directory_iterator(fs::path(GORBIN_TEST_DIR) / "scripts")) {
         if (entry.path().extension() != ".script") continue;
         ++scripts;
         SCOPED_TRACE(entry.path().filename().string());
         RunnerOptions options;
-        options.DataDir = GORBIN_DATA_DIR;
+        options.DataDir = data.string();
         std::ifstream script(entry.path());
         std::ostringstream out, err;
         EXPECT_EQ(RunHeadless(options, script, out, err), 0) << err.str();
@@ -34,5 +50,6 @@ TEST(Scripts, PlayAsRecorded) {
         expected.replace_extension(".expected");
         EXPECT_EQ(out.str(), ReadAll(expected));
     }
-    EXPECT_GE(scripts, 2);
+    EXPECT_GE(scripts, 3);
+    fs::remove_all(data);
 }
