@@ -87,7 +87,7 @@ TEST(StartUp, FirstShowSetsUpTheLogoIntroAndLaterShowsDoNothing) {
 
 TEST(StartUp, FullScreenSettingAddsFullScreenFromTheFirstFrame) {
     Game g;
-    g.form.FullScreen = true;
+    g.machine.Store.WriteInteger("Software\\Zephsoft\\Gorbin\\Settings", "FullScreen", 1);
     g.form.FormShow();
     EXPECT_TRUE(g.form.DXDraw1.Has(doFullScreen));
 }

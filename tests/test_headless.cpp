@@ -134,26 +134,25 @@ TEST(Runner, ClosingStopsReadingAndKeepsTheStore) {
     RunnerOptions options;
     options.StoreFile = store.string();
     RunResult r = RunScript(
-        "store \"Software\\\\Zephsoft\\\\Gorbin\\\\Settings\" \"fxmode\" 0\n"
-        "store \"Software\\\\Zephsoft\\\\Gorbin\\\\Settings\" \"Lastpassword\" \"MOON\"\n"
+        "store \"Software\\\\Test\" \"number\" -7\n"
+        "store \"Software\\\\Test\" \"text\" \"MOON\"\n"
+        "dump RunCount\n"
         "menu Quit\n"
         "this line is never read\n",
         options);
     EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out, "{\"RunCount\":2}\n");
 
-    // The next run finds the values where the last one left them.
+    // The next run finds the store where the last one left it.
     std::ifstream in(store);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_NE(text.str().find("key \"Software\\\\Zephsoft\\\\Gorbin\\\\Settings\""), std::string::npos);
-    EXPECT_NE(text.str().find("int \"fxmode\" 0"), std::string::npos);
-    EXPECT_NE(text.str().find("str \"Lastpassword\" \"MOON\""), std::string::npos);
-    r = RunScript("close\n", options);
+    EXPECT_NE(text.str().find("key \"Software\\\\Test\""), std::string::npos);
+    EXPECT_NE(text.str().find("int \"number\" -7"), std::string::npos);
+    EXPECT_NE(text.str().find("str \"text\" \"MOON\""), std::string::npos);
+    r = RunScript("dump RunCount\nclose\n", options);
     EXPECT_EQ(r.Status, 0) << r.Err;
-    std::ifstream again(store);
-    std::stringstream kept;
-    kept << again.rdbuf();
-    EXPECT_EQ(kept.str(), text.str());
+    EXPECT_EQ(r.Out, "{\"RunCount\":3}\n");
     fs::remove(store);
 }
 

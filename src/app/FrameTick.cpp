@@ -9,14 +9,14 @@ using Step = void (TForm1::*)();
 
 struct StateStep {
     std::uint8_t State;
-    Step Run;  // empty while that screen is not built yet: its frame stands still
+    Step Run;
 };
 
 // Screens that draw their backdrop and move their sprites themselves, at a fixed move count;
 // tested in this order.
 constexpr StateStep kScreenSteps[] = {
-    {gsTitle, &TForm1::TitleTick},         {gsEnding, nullptr},
-    {gsCredits, nullptr},                  {gsLevelCode, &TForm1::LevelCodeTick},
+    {gsTitle, &TForm1::TitleTick},         {gsEnding, &TForm1::EndingTick},
+    {gsCredits, &TForm1::CreditsTick},     {gsLevelCode, &TForm1::LevelCodeTick},
     {gsEnterInitials, &TForm1::InitialsTick}, {gsHallOfFame, &TForm1::HallOfFameTick},
 };
 

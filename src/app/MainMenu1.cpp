@@ -44,18 +44,17 @@ void TForm1::About1Click() {
     Machine.Desktop.OpenUrl(Machine.Store.ReadString(LinksKey, WebsiteValue).value_or(DefaultWebsite));
 }
 
-// Commands without a handler here come with the screens and settings they act on.
 void TForm1::BuildMainMenu() {
     MainMenu1.Menus = {
         Submenu("Game1", "Game",
                 {
-                    Item("Reset1", "Reset", "F12"),
+                    Item("Reset1", "Reset", "F12", [this] { Reset1Click(); }),
                     Separator("N1"),
-                    Item("SaveSnapshot1", "Save Snapshot", "Ctrl+A"),
-                    Item("ExportHighscorelist1", "Export Highscorelist"),
-                    Item("ClearHighscores1", "Clear Highscorelist"),
+                    Item("SaveSnapshot1", "Save Snapshot", "Ctrl+A", [this] { SaveSnapshot1Click(); }),
+                    Item("ExportHighscorelist1", "Export Highscorelist", {}, [this] { ExportHighscorelist1Click(); }),
+                    Item("ClearHighscores1", "Clear Highscorelist", {}, [this] { ClearHighscores1Click(); }),
                     Separator("N2"),
-                    Disabled(Checkable(Item("Pause1", "Pause", "F2"))),
+                    Disabled(Checkable(Item("Pause1", "Pause", "F2", [this] { Pause1Click(); }))),
                     Separator("N3"),
                     Item("Quit1", "Quit", "Ctrl+Q", [this] { Quit1Click(); }),
                 }),
@@ -63,18 +62,18 @@ void TForm1::BuildMainMenu() {
                 {
                     Submenu("Mode1", "Mode",
                             {
-                                Checked(Item("High1", "High Fx mode")),
-                                Checkable(Item("low1", "Low Fx mode")),
+                                Checked(Item("High1", "High Fx mode", {}, [this] { High1Click(); })),
+                                Checkable(Item("low1", "Low Fx mode", {}, [this] { low1Click(); })),
                             }),
                     Submenu("DirectXSettings1", "Direct X Settings",
                             {
-                                Checkable(Item("DoStretch2", "Stretch Surface")),
-                                Checked(Item("DoHsync1", "Wait vertical blank")),
+                                Checkable(Item("DoStretch2", "Stretch Surface", {}, [this] { DoStretch2Click(); })),
+                                Checked(Item("DoHsync1", "Wait vertical blank", {}, [this] { DoHsync1Click(); })),
                             }),
                     Separator("N4"),
-                    Checkable(Item("FullScreen1", "FullScreen")),
+                    Checkable(Item("FullScreen1", "FullScreen", {}, [this] { FullScreen1Click(); })),
                     Separator("N5"),
-                    Checked(Item("Standard1", "Play sound")),
+                    Checked(Item("Standard1", "Play sound", {}, [this] { Standard1Click(); })),
                 }),
         Submenu("Help1", "Help",
                 {

@@ -41,6 +41,7 @@ void TForm1::FormShow() {
 
 void TForm1::StartUp() {
     DXTimer1.Enabled = false;
+    LoadSettings();
     FrameExtraWidth = Machine.Window.OuterWidth() - Machine.Window.ClientWidth();
     FrameExtraHeight = Machine.Window.OuterHeight() - Machine.Window.ClientHeight();
     LogoDelay = LogoTicks = LogoShrink = 0;
@@ -60,6 +61,7 @@ bool TForm1::FormCloseQuery() {
     LevelLines.clear();
     DXTimer1.Enabled = false;
     DXSound1.Finalize();
+    SaveSettings();
     Closed = true;
     return true;
 }
@@ -73,6 +75,7 @@ void TForm1::Quit1Click() {
         DXTimer1.Enabled = true;
         return;
     }
+    SaveSettings();
     SaveHallOfFame();
     DXSpriteEngine1.Clear();
     DXDraw1.Finalize();
@@ -169,5 +172,8 @@ Json::Object TForm1::DumpGlobals() const {
         {"HallNames", Json::ArrayOf(HallNames)},
         {"FireworkStyle", FireworkStyle},
         {"FireworkCentre", Json::ArrayOf(FireworkCentre)},
+        {"RunCount", RunCount},
+        {"Paused", Paused},
+        {"BurstDelay", BurstDelay},
     };
 }

@@ -89,6 +89,11 @@ public:
     bool WaitVBlank = true;
     bool SoundOn = true;
     int HighFx = 1;
+    std::int32_t RunCount = 0;
+
+    // ---- pause, credits and ending ----
+    int Paused = 0;
+    int BurstDelay = 0;
 
     // ---- the logo intro ----
     std::uint8_t LogoDelay = 0, LogoTicks = 0, LogoShrink = 0;
@@ -169,6 +174,30 @@ public:
     void Quit1Click();
     void Contents1Click();
     void About1Click();
+    void Reset1Click();
+    void SaveSnapshot1Click();
+    // Opens the score-mailing window (mail/).
+    void ExportHighscorelist1Click();
+    void ClearHighscores1Click();
+    void Pause1Click();
+    void High1Click();
+    void low1Click();
+    void DoStretch2Click();
+    void DoHsync1Click();
+    void FullScreen1Click();
+    void Standard1Click();
+
+    // ---- settings (data/Settings.cpp) ----
+    void LoadSettings();
+    void SaveSettings();
+
+    // ---- pause, credits and ending (screens/Pause.cpp, screens/Credits.cpp) ----
+    void ShowCredits();
+    void CreditsTick();
+    void ShowEnding();
+    void EndingTick();
+    // Eight sparks of a built-in picture from one random point (credits and ending).
+    void FireSparkBurst(int picture, int z);
     // The maker's web address: a store value, so a packager can point it elsewhere.
     static constexpr const char* LinksKey = "Software\\Zephsoft\\Gorbin\\Links";
     static constexpr const char* WebsiteValue = "Website";

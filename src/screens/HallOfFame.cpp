@@ -84,28 +84,23 @@ void TForm1::HallOfFameTick() {
     DXSpriteEngine1.Draw(DXDraw1.Surface);
     DXInput1.Poll();
     if (++ScreenTicks == 1000) {
-        // The credits follow here once they exist.
+        ShowCredits();
         return;
     }
     if (ScreenTicks % 4 == 3) {
-        const bool together = FireworkStyle <= 4;
-        if (together) FireworkCentre[0] = Random(382) - 42, FireworkCentre[1] = Random(382) - 42;
-        for (int i = 0; i < 8; ++i) {
-            auto& spark = DXSpriteEngine1.Add<TFX3>();
-            spark.Direction = i;
-            spark.AnimSpeed = (Random(16) + 1) / 1000.0;
-            spark.Looping = false;
-            if (together) {
-                spark.X = FireworkCentre[0];
-                spark.Y = FireworkCentre[1];
-                spark.Power = Random(8);
-                spark.Image = FeatureList.Item(FireworkStyle);
-                spark.SetZ(2);
-            } else {
+        if (FireworkStyle <= 4) {
+            FireSparkBurst(FireworkStyle, 2);
+        } else {
+            // Every spark from its own point, each in another picture.
+            for (int i = 0; i < 8; ++i) {
+                auto& spark = DXSpriteEngine1.Add<TFX3>();
                 spark.X = Random(382) - 42;
                 spark.Y = Random(382) - 42;
                 spark.Power = Random(8) + 1;
+                spark.Direction = i;
+                spark.AnimSpeed = (Random(16) + 1) / 1000.0;
                 spark.Image = FeatureList.Item(i);
+                spark.Looping = false;
                 spark.SetZ(1);
             }
         }

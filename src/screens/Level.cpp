@@ -43,7 +43,7 @@ void TForm1::StartLevel() {
     DXTimer1.Enabled = false;
     DXSpriteEngine1.Clear();
     if (LevelNo > 238) {
-        // All levels done: the ending comes with the credits screens.
+        ShowEnding();
         return;
     }
     SetUpLevel();

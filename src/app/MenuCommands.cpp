@@ -1,0 +1,124 @@
+// The menu bar's commands outside the game itself.
+#include <filesystem>
+
+#include "app/TForm1.h"
+#include "platform/Bmp.h"
+
+namespace {
+
+void Check(MainMenu& menu, const char* name, bool on) {
+    if (MenuItem* item = menu.ByName(name)) item->Checked = on;
+}
+
+// The options every FullScreen change starts from.
+constexpr unsigned kFullScreenBase =
+    doAllowReboot | doWaitVBlank | doAllowPalette256 | doCenter | doHardware | doSelectDriver;
+
+}  // namespace
+
+void TForm1::Reset1Click() {
+    // The game runs on behind the question.
+    if (ShowMessage("Quit the running game and reset to title-screen?", MsgKind::Confirmation,
+                    {MsgButton::Yes, MsgButton::No}) == MsgButton::Yes)
+        ResetToTitle();
+}
+
+void TForm1::SaveSnapshot1Click() {
+    namespace fs = std::filesystem;
+    Tempdib = DXDraw1.Surface;
+    const fs::path folder = "snapshots";
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec) && !fs::create_directory(folder, ec)) {
+        ShowMessage("Cannot create the folder \"" + fs::absolute(folder).string() + "\".\r\n" + ec.message(),
+                    MsgKind::Error, {MsgButton::OK});
+        return;
+    }
+    fs::path file;
+    for (int n = 1;; ++n) {
+        file = folder / ("Gorbin" + std::to_string(n) + ".bmp");
+        if (!fs::exists(file, ec)) break;
+    }
+    std::string why;
+    if (!SaveBmp(file.string(), Tempdib, &why))
+        ShowMessage("Cannot create the file \"" + fs::absolute(file).string() + "\".\r\n" + why,
+                    MsgKind::Error, {MsgButton::OK});
+}
+
+void TForm1::ClearHighscores1Click() {
+    DXTimer1.Enabled = false;
+    if (ShowMessage("Really reset highscorelist?\r\n(you cannot undo this step)", MsgKind::Warning,
+                    {MsgButton::Yes, MsgButton::No}) != MsgButton::No) {
+        ResetHallOfFame();
+        ShowMessage("New highscorelist created :)", MsgKind::Information, {MsgButton::OK});
+    }
+    DXTimer1.Enabled = true;
+}
+
+void TForm1::High1Click() {
+    Check(MainMenu1, "High1", true);
+    Check(MainMenu1, "low1", false);
+    HighFx = 1;
+}
+
+void TForm1::low1Click() {
+    Check(MainMenu1, "High1", false);
+    Check(MainMenu1, "low1", true);
+    HighFx = 0;
+}
+
+void TForm1::DoStretch2Click() {
+    DXTimer1.Enabled = false;
+    if (DXDraw1.Has(doStretch)) {
+        Check(MainMenu1, "DoStretch2", false);
+        StretchSurface = false;
+        // The window fits the surface at 1:1; the frame is the window's own, as measured.
+        if (!DXDraw1.Has(doFullScreen))
+            Machine.Window.SetOuterSize(DXDraw1.Surface.Width() + FrameExtraWidth,
+                                        DXDraw1.Surface.Height() + FrameExtraHeight);
+        DXDraw1.Options = (DXDraw1.Options | doCenter) & ~unsigned(doStretch);
+    } else {
+        Check(MainMenu1, "DoStretch2", true);
+        StretchSurface = true;
+        DXDraw1.Options |= doStretch;
+    }
+    SaveSettings();
+    DXDraw1.Present();
+    DXTimer1.Enabled = true;
+}
+
+void TForm1::DoHsync1Click() {
+    DXTimer1.Enabled = false;
+    WaitVBlank = !DXDraw1.Has(doWaitVBlank);
+    Check(MainMenu1, "DoHsync1", WaitVBlank);
+    if (WaitVBlank) DXDraw1.Options |= doWaitVBlank;
+    else DXDraw1.Options &= ~unsigned(doWaitVBlank);
+    DXDraw1.Present();
+    DXTimer1.Enabled = true;
+    SaveSettings();
+}
+
+void TForm1::FullScreen1Click() {
+    DXTimer1.Enabled = false;
+    FullScreen = !DXDraw1.Has(doFullScreen);
+    Check(MainMenu1, "FullScreen1", FullScreen);
+    DXDraw1.Options = kFullScreenBase | (FullScreen ? unsigned(doFullScreen) : 0u);
+    if (StretchSurface) DXDraw1.Options |= doStretch;
+    SaveSettings();
+    DXDraw1.Present();
+    DXDraw1.Initialize();
+    ResetToTitle();
+}
+
+void TForm1::Standard1Click() {
+    MenuItem* item = MainMenu1.ByName("Standard1");
+    if (item && item->Checked) {
+        item->Checked = false;
+        DXSound1.Finalize();
+        SoundOn = false;
+    } else {
+        if (item) item->Checked = true;
+        DXSound1.Initialize();
+        SoundOn = true;
+    }
+    SaveSettings();
+}

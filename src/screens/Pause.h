@@ -1,0 +1,11 @@
+// The "pause" banner, which goes once the game runs again.
+#pragma once
+
+#include "platform/Sprites.h"
+
+class tpausemess : public TImageSprite {
+public:
+    explicit tpausemess(TSpriteEngine& engine);
+    void MoveStep(int lag) override;
+    const char* ClassName() const override { return "tpausemess"; }
+};

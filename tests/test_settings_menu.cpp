@@ -1,0 +1,260 @@
+// Settings kept between runs, the menu commands, pause, credits and the ending.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/TForm1.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "screens/Pause.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kSettings = "Software\\Zephsoft\\Gorbin\\Settings";
+
+struct Game {
+    explicit Game(const MemoryStore* store = nullptr) : machine(GORBIN_DATA_DIR) {
+        machine.Machine.RandomSeed = 3;
+        if (store) machine.Store = *store;
+        form.FormShow();
+    }
+    HeadlessPlatform machine;
+    TForm1 form{machine.Machine};
+
+    void Tick(int n = 1) {
+        for (int i = 0; i < n; ++i)
+            if (form.DXTimer1.Enabled) form.FrameTick(16);
+    }
+    bool Checked(const char* name) { return form.MainMenu1.ByName(name)->Checked; }
+    int Count(const char* className) {
+        int n = 0;
+        for (int i = 0; i < form.DXSpriteEngine1.Count(); ++i)
+            if (std::string(form.DXSpriteEngine1.At(i).ClassName()) == className &&
+                !form.DXSpriteEngine1.At(i).Dead())
+                ++n;
+        return n;
+    }
+};
+
+// Runs a test in a scratch working folder, where snapshots land.
+class ScratchFolder {
+public:
+    ScratchFolder() : previous_(fs::current_path()) {
+        dir_ = fs::temp_directory_path() /
+               ("gorbin-cwd-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::current_path(dir_);
+    }
+    ~ScratchFolder() {
+        fs::current_path(previous_);
+        fs::remove_all(dir_);
+    }
+
+private:
+    fs::path previous_, dir_;
+};
+
+}  // namespace
+
+TEST(Settings, FirstStartCreatesDefaultsAndEveryStartCounts) {
+    Game first;
+    EXPECT_EQ(first.form.RunCount, 2);
+    EXPECT_FALSE(first.form.FullScreen);
+    EXPECT_FALSE(first.form.StretchSurface);
+    EXPECT_TRUE(first.form.WaitVBlank);
+    EXPECT_TRUE(first.form.SoundOn);
+    EXPECT_EQ(first.form.HighFx, 1);
+    EXPECT_EQ(first.form.LevelCode, "");
+    EXPECT_EQ(first.machine.Store.ReadString(kSettings, "View"), "Med");
+
+    first.form.LevelCode = "JELLY BEAN";
+    first.form.low1Click();
+    first.form.FormCloseQuery();
+    Game second(&first.machine.Store);
+    EXPECT_EQ(second.form.RunCount, 3);
+    EXPECT_EQ(second.form.LevelCode, "JELLY BEAN");
+    EXPECT_EQ(second.form.HighFx, 0);
+    EXPECT_TRUE(second.Checked("low1"));
+    EXPECT_FALSE(second.Checked("High1"));
+
+    MemoryStore edited = second.machine.Store;
+    edited.WriteString(kSettings, "Prippssfatklassiisverige", "lots");  // not a number
+    edited.WriteString(kSettings, "soundfx", "off");                    // wrong type: default, on
+    Game third(&edited);
+    EXPECT_EQ(third.form.RunCount, 1);
+    EXPECT_TRUE(third.form.SoundOn);
+}
+
+TEST(Settings, SoundOffKeepsTheOutputFinalisedAndUnchecksPlaySound) {
+    MemoryStore store;
+    store.WriteInteger(kSettings, "soundfx", 0);
+    Game g(&store);
+    EXPECT_FALSE(g.form.SoundOn);
+    EXPECT_FALSE(g.Checked("Standard1"));
+    EXPECT_FALSE(g.machine.Sound.Initialized());
+    g.form.Standard1Click();
+    EXPECT_TRUE(g.machine.Sound.Initialized());
+    EXPECT_TRUE(g.Checked("Standard1"));
+    EXPECT_EQ(g.machine.Store.ReadInteger(kSettings, "soundfx"), 1);
+}
+
+TEST(Snapshots, NumberFromOneAndTakeTheFirstFreeNumber) {
+    ScratchFolder cwd;
+    Game g;
+    g.form.SaveSnapshot1Click();
+    g.form.SaveSnapshot1Click();
+    EXPECT_TRUE(fs::exists("snapshots/Gorbin1.bmp"));
+    EXPECT_TRUE(fs::exists("snapshots/Gorbin2.bmp"));
+    EXPECT_EQ(fs::file_size("snapshots/Gorbin1.bmp"), 54u + 256 * 3 * 256);
+    fs::remove("snapshots/Gorbin1.bmp");
+    g.form.SaveSnapshot1Click();
+    EXPECT_TRUE(fs::exists("snapshots/Gorbin1.bmp"));
+    EXPECT_FALSE(fs::exists("snapshots/Gorbin3.bmp"));
+    EXPECT_TRUE(g.machine.Boxes.Shown.empty());
+}
+
+TEST(Snapshots, AFolderThatCannotBeMadeIsReportedAndTheGameGoesOn) {
+    ScratchFolder cwd;
+    std::ofstream("snapshots") << "a file in the folder's place";
+    Game g;
+    g.form.SaveSnapshot1Click();
+    ASSERT_EQ(g.machine.Boxes.Shown.size(), 1u);
+    EXPECT_NE(g.machine.Boxes.Shown[0].find("snapshots"), std::string::npos);
+    EXPECT_TRUE(g.form.DXTimer1.Enabled);
+}
+
+TEST(MenuCommands, StretchOffDuringPlayFitsTheWindowToThePlaySurface) {
+    Game g;
+    g.form.StartGameAt(0);
+    ASSERT_TRUE(g.form.DXDraw1.Has(doStretch));  // as the logo left it
+    g.form.DoStretch2Click();
+    EXPECT_FALSE(g.form.DXDraw1.Has(doStretch));
+    EXPECT_TRUE(g.form.DXDraw1.Has(doCenter));
+    EXPECT_FALSE(g.Checked("DoStretch2"));
+    EXPECT_EQ(g.machine.Window.OuterWidth(), 264);
+    EXPECT_EQ(g.machine.Window.OuterHeight(), 369);
+    EXPECT_EQ(g.machine.Store.ReadInteger(kSettings, "Stretchsurface"), 0);
+    g.form.DoStretch2Click();
+    EXPECT_TRUE(g.form.DXDraw1.Has(doStretch));
+    EXPECT_TRUE(g.Checked("DoStretch2"));
+    EXPECT_EQ(g.machine.Store.ReadInteger(kSettings, "Stretchsurface"), 1);
+}
+
+TEST(MenuCommands, FullScreenAlwaysWaitsForTheVerticalBlankWhateverTheCheckMark) {
+    Game g;
+    g.form.DoHsync1Click();  // waiting off
+    EXPECT_FALSE(g.Checked("DoHsync1"));
+    g.form.FullScreen1Click();
+    EXPECT_TRUE(g.form.DXDraw1.Has(doFullScreen));
+    EXPECT_TRUE(g.form.DXDraw1.Has(doWaitVBlank));
+    EXPECT_FALSE(g.Checked("DoHsync1"));
+    EXPECT_EQ(g.form.GameState, gsTitle);
+    g.form.DoHsync1Click();  // follows the option, so this turns waiting off
+    EXPECT_FALSE(g.form.DXDraw1.Has(doWaitVBlank));
+    EXPECT_FALSE(g.Checked("DoHsync1"));
+    g.form.FullScreen1Click();
+    EXPECT_FALSE(g.form.DXDraw1.Has(doFullScreen));
+    EXPECT_FALSE(g.Checked("FullScreen1"));
+}
+
+TEST(MenuCommands, ClearHighscorelistAsksAndOnlyNoKeepsTheTable) {
+    const std::pair<MsgButton, bool> cases[] = {{MsgButton::No, false}, {MsgButton::Yes, true}};
+    for (auto [answer, cleared] : cases) {
+        Game g;
+        g.form.HallScores[0] = 999;
+        g.machine.Boxes.Answers.push_back(answer);
+        g.form.ClearHighscores1Click();
+        EXPECT_EQ(g.machine.Boxes.Shown.front(), "Really reset highscorelist?\r\n(you cannot undo this step)");
+        EXPECT_EQ(g.form.HallScores[0], cleared ? 150 : 999);
+        EXPECT_EQ(g.machine.Boxes.Shown.size(), cleared ? 2u : 1u);
+        EXPECT_TRUE(g.form.DXTimer1.Enabled);
+    }
+}
+
+TEST(MenuCommands, ResetAsksThenShowsTheTitleWithScoreZeroAndKeepsTheCode) {
+    Game g;
+    g.form.StartGameAt(0);
+    g.form.Score = 500;
+    g.form.LevelCode = "KEEP ME";
+    g.machine.Boxes.Answers.push_back(MsgButton::No);
+    g.form.Reset1Click();
+    EXPECT_EQ(g.form.GameState, gsPlaying);
+    g.form.Reset1Click();  // no queued answer: Yes
+    EXPECT_EQ(g.machine.Boxes.Shown.back(), "Quit the running game and reset to title-screen?");
+    EXPECT_EQ(g.form.GameState, gsTitle);
+    EXPECT_EQ(g.form.Score, 0);
+    EXPECT_EQ(g.form.LevelCode, "KEEP ME");
+}
+
+TEST(Pause, FreezesPlayInGreyAndResumesWithTheBannerGoneTwoTicksLater) {
+    Game g;
+    g.form.Pause1Click();  // on the logo: nothing
+    EXPECT_EQ(g.form.Paused, 0);
+    g.form.StartGameAt(0);
+    g.Tick(5);
+    g.form.Pause1Click();
+    EXPECT_EQ(g.form.Paused, 5);
+    EXPECT_FALSE(g.form.DXTimer1.Enabled);
+    EXPECT_TRUE(g.Checked("Pause1"));
+    EXPECT_EQ(g.Count("tpausemess"), 1);
+    const Colour c = g.form.DXDraw1.Surface.Pixel(30, 200);
+    EXPECT_EQ((c >> 16) & 0xFF, c & 0xFF);  // grey
+    EXPECT_EQ(std::count(g.machine.Sound.Played.begin(), g.machine.Sound.Played.end(), "pause"), 1);
+
+    g.form.Pause1Click();
+    EXPECT_EQ(g.form.Paused, 0);
+    EXPECT_TRUE(g.form.DXTimer1.Enabled);
+    EXPECT_FALSE(g.Checked("Pause1"));
+    g.Tick();
+    EXPECT_EQ(g.Count("tpausemess"), 0);  // killed in its move step
+    g.Tick();
+    for (int i = 0; i < g.form.DXSpriteEngine1.Count(); ++i)
+        EXPECT_STRNE(g.form.DXSpriteEngine1.At(i).ClassName(), "tpausemess");
+}
+
+TEST(LogoIntro, SilentWithSoundOffButJustAsLong) {
+    MemoryStore store;
+    store.WriteInteger(kSettings, "soundfx", 0);
+    Game g(&store);
+    g.Tick(147);
+    EXPECT_EQ(g.form.GameState, gsLogoIntro);
+    g.Tick();
+    EXPECT_EQ(g.form.GameState, gsTitle);
+    EXPECT_TRUE(g.machine.Sound.Played.empty());
+}
+
+TEST(Credits, FollowTheHallOfFameAndEndAt1500) {
+    Game g;
+    g.form.ShowHallOfFame();
+    g.Tick(1000);
+    EXPECT_EQ(g.form.GameState, gsCredits);
+    EXPECT_EQ(g.form.ScreenTicks, 1000);
+    EXPECT_TRUE(g.form.ImageList.Find("crd"));
+    g.Tick(499);
+    EXPECT_EQ(g.form.GameState, gsCredits);
+    g.Tick();
+    EXPECT_EQ(g.form.GameState, gsTitle);
+}
+
+TEST(Ending, BurstsFirstOnTick251AndThenEvery49th) {
+    Game g;
+    g.form.StartGameAt(240);  // past the last level
+    EXPECT_EQ(g.form.GameState, gsEnding);
+    std::vector<int> bursts;
+    for (int tick = 1; tick <= 400; ++tick) {
+        const int before = g.form.BurstDelay;
+        g.Tick();
+        if (before == 0) bursts.push_back(tick);
+    }
+    EXPECT_EQ(bursts, (std::vector<int>{251, 300, 349, 398}));
+    g.form.Score = 1;  // below the whole table
+    g.form.DXInput1.PhysicalDown(InputBit::Button1);
+    g.Tick(2);
+    EXPECT_EQ(g.form.GameState, gsTitle);
+}
