@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -495,29 +496,46 @@ namespace {
 struct NamedPicture {
     std::string set;
     const char* name;
-    int patternWidth, patternHeight, patterns;  // patterns: at least this many
+    int width, height;                          // the picture
+    int patternWidth, patternHeight, patterns;  // patterns: exactly this many
+    std::optional<Colour> transparent;
+};
+
+// The items of every level theme, in order. Their sizes follow from where the game puts them:
+// the frame fills the 256 x 323 surface's edges, the floor its bottom, enemies draw centred on
+// their 24 x 23 box and the builder on its 72 x 72 one.
+const std::vector<NamedPicture> kThemeItems = {
+    {"", "playfield", 32, 32, 32, 32, 1, std::nullopt},   {"", "stones", 480, 24, 24, 24, 20, 0xFF00FF},
+    {"", "boden1", 256, 32, 0, 0, 1, 0xFF00FF},           {"", "borderl", 20, 300, 0, 0, 1, 0xFF00FF},
+    {"", "borderr", 20, 300, 0, 0, 1, 0xFF00FF},          {"", "bordero", 256, 20, 0, 0, 1, 0xFF00FF},
+    {"", "enemy1", 96, 24, 24, 24, 4, 0xFF00FF},          {"", "enemy2", 96, 24, 24, 24, 4, 0xFF00FF},
+    {"", "enemy3", 96, 24, 24, 24, 4, 0xFF00FF},          {"", "enemy4", 96, 24, 24, 24, 4, 0xFF00FF},
+    {"", "Tamabuild", 144, 72, 72, 72, 2, 0xFF00FF},
 };
 
 }  // namespace
 
 TEST(DataFiles, EveryPictureTheGameAsksForIsInItsSet) {
     std::vector<NamedPicture> wanted = {
-        {"Tessel", "zephlogo", 0, 0, 1},      {"Tessel", "titlefx", 112, 108, 32},
-        {"Tessel", "TitleLogo", 0, 0, 1},     {"Tessel", "copyright", 0, 0, 1},
-        {"Tessel", "highmess", 0, 0, 1},      {"Tessel", "Highsback", 0, 0, 1},
-        {"Vorlund", "titlefx", 112, 108, 32}, {"Vorlund", "crd", 0, 0, 1},
-        {"Vorlund", "Zephlogo", 0, 0, 1},     {"bck", "ep", 0, 0, 1},
-        {"bck", "theend", 48, 48, 6},
+        // the logo zooms on its pixel (61, 14): its centre
+        {"Tessel", "zephlogo", 122, 28, 0, 0, 1, std::nullopt},
+        {"Tessel", "titlefx", 1344, 648, 168, 162, 32, std::nullopt},
+        {"Tessel", "TitleLogo", 288, 112, 0, 0, 1, 0xFF00FF},
+        {"Tessel", "copyright", 240, 16, 0, 0, 1, 0xFF00FF},
+        {"Tessel", "highmess", 256, 64, 0, 0, 1, 0xFF00FF},
+        // the game fills 320 x 310 of it with pure red and writes the table into it
+        {"Tessel", "Highsback", 320, 310, 0, 0, 1, 0xFF0000},
+        {"Vorlund", "titlefx", 1344, 648, 168, 162, 32, std::nullopt},
+        {"Vorlund", "crd", 256, 64, 0, 0, 1, 0xFF00FF},
+        {"Vorlund", "Zephlogo", 200, 60, 0, 0, 1, 0xFF00FF},
+        {"bck", "ep", 256, 323, 0, 0, 1, std::nullopt},
+        {"bck", "theend", 288, 48, 48, 48, 6, 0xFF00FF},
     };
-    for (int theme = 0; theme < 10; ++theme) {
-        const std::string set = "kr" + std::to_string(theme);
-        for (const NamedPicture& p : std::initializer_list<NamedPicture>{
-                 {set, "playfield", 32, 32, 1}, {set, "stones", 24, 24, 20}, {set, "boden1", 0, 0, 1},
-                 {set, "borderl", 0, 0, 1},     {set, "borderr", 0, 0, 1},   {set, "bordero", 0, 0, 1},
-                 {set, "enemy1", 24, 24, 1},    {set, "enemy2", 24, 24, 1},  {set, "enemy3", 24, 24, 1},
-                 {set, "enemy4", 24, 24, 1},    {set, "Tamabuild", 72, 72, 2}})
+    for (int theme = 0; theme < 10; ++theme)
+        for (NamedPicture p : kThemeItems) {
+            p.set = "kr" + std::to_string(theme);
             wanted.push_back(p);
-    }
+        }
     for (const NamedPicture& p : wanted) {
         SCOPED_TRACE(p.set + " " + p.name);
         PictureCollection set;
@@ -526,9 +544,23 @@ TEST(DataFiles, EveryPictureTheGameAsksForIsInItsSet) {
         const PictureRef item = set.Find(p.name);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->Name, p.name);
+        EXPECT_EQ(item->Picture.Width(), p.width);
+        EXPECT_EQ(item->Picture.Height(), p.height);
         EXPECT_EQ(item->PatternWidth, p.patternWidth);
         EXPECT_EQ(item->PatternHeight, p.patternHeight);
-        EXPECT_GE(item->PatternCount(), p.patterns);
+        EXPECT_EQ(item->PatternCount(), p.patterns);
+        EXPECT_EQ(item->Transparent, p.transparent);
+    }
+}
+
+TEST(DataFiles, EveryLevelThemeHoldsTheSameItemsInTheSameOrder) {
+    for (int theme = 0; theme < 10; ++theme) {
+        const std::string file = kDataDir + "/kr" + std::to_string(theme) + ".cn";
+        SCOPED_TRACE(file);
+        PictureCollection set;
+        ASSERT_TRUE(ReadPictureSet(file, set));
+        ASSERT_EQ(set.Count(), int(kThemeItems.size()));
+        for (int i = 0; i < set.Count(); ++i) EXPECT_EQ(set.Item(i)->Name, kThemeItems[std::size_t(i)].name);
     }
 }
 

@@ -37,7 +37,11 @@ bool WriteIfChanged(const std::string& path, const std::string& bytes, std::stri
 
 }  // namespace
 
-bool BuildSetBytes(const SetSource& set, std::string& bytes, std::string& error) {
+bool LoadArt(const std::string& assetsDir, ArtLibrary& art, std::string& error) {
+    return art.Load((std::filesystem::path(assetsDir) / "art").string(), error);
+}
+
+bool BuildSetBytes(const SetSource& set, const ArtLibrary& art, std::string& bytes, std::string& error) {
     if (set.What == SetSource::Kind::Sounds) {
         WaveCollection waves;
         for (const WaveSource& w : set.Waves) waves.Add(SynthesizeWave(w));
@@ -51,7 +55,7 @@ bool BuildSetBytes(const SetSource& set, std::string& bytes, std::string& error)
         item.PatternWidth = p.PatternWidth;
         item.PatternHeight = p.PatternHeight;
         item.Transparent = p.Transparent;
-        if (!DrawPicture(p, item.Picture, error)) {
+        if (!DrawPicture(p, art, item.Picture, error)) {
             error = set.Path + ":" + std::to_string(p.Line) + ": " + error;
             return false;
         }
@@ -91,6 +95,8 @@ bool BuildAll(const std::string& assetsDir, const std::string& outDir, std::stri
                 error = set.Path + ": " + set.FileName() + " is the " + taken.What + " file's name";
                 return false;
             }
+    ArtLibrary art;
+    if (!LoadArt(assetsDir, art, error)) return false;
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
     if (ec) {
@@ -99,7 +105,7 @@ bool BuildAll(const std::string& assetsDir, const std::string& outDir, std::stri
     }
     for (const SetSource& set : sets) {
         std::string bytes;
-        if (!BuildSetBytes(set, bytes, error)) return false;
+        if (!BuildSetBytes(set, art, bytes, error)) return false;
         if (!WriteIfChanged((std::filesystem::path(outDir) / set.FileName()).string(), bytes, error))
             return false;
     }
@@ -118,8 +124,10 @@ bool WriteBuiltinSource(const std::string& assetsDir, const std::string& outFile
         error = std::string("no picture set \"") + kBuiltinSetName + "\" in " + SetsDir(assetsDir);
         return false;
     }
+    ArtLibrary art;
+    if (!LoadArt(assetsDir, art, error)) return false;
     std::string bytes;
-    if (!BuildSetBytes(*builtin, bytes, error)) return false;
+    if (!BuildSetBytes(*builtin, art, bytes, error)) return false;
 
     std::string out =
         "// Made by gorbin-data from assets/sets/" + std::filesystem::path(builtin->Path).filename().string() +
@@ -145,4 +153,20 @@ bool WriteBuiltinSource(const std::string& assetsDir, const std::string& outFile
     std::error_code ec;
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     return WriteIfChanged(outFile, out, error);
+}
+
+bool BuildOneSet(const std::string& assetsDir, const std::string& manifestFile, const std::string& outFile,
+                 std::string& error) {
+    std::string text;
+    if (!ReadFileBytes(manifestFile, text, &error)) return false;
+    SetSource set;
+    if (!ParseManifest(manifestFile, text, set, error)) return false;
+    ArtLibrary art;
+    if (set.What == SetSource::Kind::Pictures && !LoadArt(assetsDir, art, error)) return false;
+    std::string bytes;
+    if (!BuildSetBytes(set, art, bytes, error)) return false;
+    const auto parent = std::filesystem::path(outFile).parent_path();
+    std::error_code ec;
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    return WriteIfChanged(outFile, bytes, error);
 }

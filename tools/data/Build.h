@@ -3,12 +3,18 @@
 
 #include <string>
 
+#include "Art.h"
 #include "Manifest.h"
 
 // The name of the built-in picture set, which the game carries inside its executable.
 inline constexpr const char* kBuiltinSetName = "Features";
 
-bool BuildSetBytes(const SetSource& set, std::string& bytes, std::string& error);
+bool BuildSetBytes(const SetSource& set, const ArtLibrary& art, std::string& bytes, std::string& error);
+// Reads the palette and sprites of ASSETS/art.
+bool LoadArt(const std::string& assetsDir, ArtLibrary& art, std::string& error);
+// Writes the one set made from the manifest `manifestFile` to `outFile`.
+bool BuildOneSet(const std::string& assetsDir, const std::string& manifestFile, const std::string& outFile,
+                 std::string& error);
 // Packs the level sources in `sourceDir` into the level file `outFile`.
 bool BuildLevelFile(const std::string& sourceDir, const std::string& outFile, std::string& error);
 // Packs the level-code list `sourceFile` into the code file `outFile`.

@@ -1,4 +1,4 @@
-// A small 5 x 7 bitmap font for drawing placeholder pictures.
+// A small 5 x 7 bitmap font for the captions of the contact sheets.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
@@ -16,7 +17,8 @@ struct Token {
     bool Quoted = false;
 };
 
-// Words split at blanks; "..." keeps blanks and '#'; '#' elsewhere starts a comment.
+// Words split at blanks; "..." keeps blanks and '#'; a word starting with '#' starts a comment
+// ('#' inside a word, as in the note F#4, is part of it).
 bool Tokenize(const std::string& line, std::vector<Token>& out, std::string& why) {
     out.clear();
     std::size_t i = 0;
@@ -32,8 +34,7 @@ bool Tokenize(const std::string& line, std::vector<Token>& out, std::string& why
             continue;
         }
         std::size_t end = i;
-        while (end < line.size() && !std::isspace((unsigned char)line[end]) && line[end] != '#' &&
-               line[end] != '"')
+        while (end < line.size() && !std::isspace((unsigned char)line[end]) && line[end] != '"')
             ++end;
         out.push_back({line.substr(i, end - i), false});
         i = end;
@@ -67,7 +68,7 @@ bool ParseColour(const std::string& s, Colour& c) {
     return true;
 }
 
-bool ParseStep(const std::string& s, WaveSource::Step& step) {
+bool ParseStep(const std::string& s, WaveLayer::Step& step) {
     const std::size_t dash = s.find('-');
     if (dash == std::string::npos) {
         if (!ParseDouble(s, step.From)) return false;
@@ -76,6 +77,80 @@ bool ParseStep(const std::string& s, WaveSource::Step& step) {
         return false;
     }
     return step.From >= 20 && step.To >= 20 && step.From <= 11025 && step.To <= 11025;
+}
+
+// "C5", "F#4", "Bb3" (A4 = 440 Hz) or "-" for a rest, optionally ":BEATS".
+bool ParseNote(const std::string& s, WaveLayer::Note& note) {
+    std::string name = s;
+    note.Beats = 1;
+    if (const std::size_t colon = s.find(':'); colon != std::string::npos) {
+        if (!ParseInt(s.substr(colon + 1), note.Beats) || note.Beats < 1 || note.Beats > 64) return false;
+        name = s.substr(0, colon);
+    }
+    if (name == "-") {
+        note.Hz = 0;
+        return true;
+    }
+    static const int semis[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
+    if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') return false;
+    int semi = semis[name[0] - 'A'];
+    std::size_t i = 1;
+    if (name[i] == '#') ++semi, ++i;
+    else if (name[i] == 'b') --semi, ++i;
+    int octave = 0;
+    if (i >= name.size() || !ParseInt(name.substr(i), octave) || octave < 0 || octave > 8) return false;
+    const int midi = 12 * (octave + 1) + semi;
+    note.Hz = 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+    return note.Hz >= 20 && note.Hz <= 11025;
+}
+
+// key=value options of a tone or notes line.
+bool ParseLayerOption(const std::string& s, WaveLayer& layer, std::string& why) {
+    const std::size_t eq = s.find('=');
+    const std::string key = s.substr(0, eq), value = eq == std::string::npos ? "" : s.substr(eq + 1);
+    double v = 0;
+    auto number = [&](double lo, double hi, double& out) {
+        if (!ParseDouble(value, v) || v < lo || v > hi) {
+            why = key + " takes a number from " + std::to_string(int(lo)) + " to " + std::to_string(int(hi));
+            return false;
+        }
+        out = v;
+        return true;
+    };
+    if (key == "level") return number(0, 1, layer.Level);
+    if (key == "attack") return number(0, 60000, layer.AttackMs);
+    if (key == "decay") return number(1, 60000, layer.DecayMs);
+    if (key == "start") return number(0, 60000, layer.StartMs);
+    if (key == "for") return number(1, 60000, layer.ForMs);
+    if (key == "duty") {
+        if (!number(0, 1, layer.Duty)) return false;
+        if (layer.Duty < 0.05 || layer.Duty > 0.95) return why = "duty takes 0.05 to 0.95", false;
+        return true;
+    }
+    if (key == "arpms") return number(5, 1000, layer.ArpMs);
+    if (key == "vibrato") {  // HZ:CENTS
+        const std::size_t colon = value.find(':');
+        if (colon == std::string::npos || !ParseDouble(value.substr(0, colon), layer.VibratoHz) ||
+            !ParseDouble(value.substr(colon + 1), layer.VibratoCents) || layer.VibratoHz < 0 || layer.VibratoHz > 50 ||
+            layer.VibratoCents < 0 || layer.VibratoCents > 1200)
+            return why = "vibrato takes HZ:CENTS", false;
+        return true;
+    }
+    if (key == "arp") {  // semitones, comma separated
+        layer.Arp.clear();
+        std::size_t from = 0;
+        while (from <= value.size()) {
+            const std::size_t comma = std::min(value.find(',', from), value.size());
+            int semi = 0;
+            if (!ParseInt(value.substr(from, comma - from), semi) || semi < -24 || semi > 24)
+                return why = "arp takes semitones like 0,4,7", false;
+            layer.Arp.push_back(semi);
+            from = comma + 1;
+        }
+        return true;
+    }
+    why = "unknown option \"" + s + "\"";
+    return false;
 }
 
 class Parser {
@@ -217,34 +292,52 @@ private:
     bool WaveField(const std::vector<Token>& t) {
         const std::string& key = t[0].Text;
         const std::size_t args = t.size() - 1;
-        if (!Once(key)) return false;
         if (key == "length") {
+            if (!Once(key)) return false;
             if (args != 1 || !ParseInt(t[1].Text, wave_.LengthMs) || wave_.LengthMs < 10 ||
                 wave_.LengthMs > 60000)
                 return Fail("length takes milliseconds (10 to 60000)");
-        } else if (key == "tone") {
-            static const char* shapes[] = {"sine", "square", "triangle", "saw", "noise"};
-            if (args < 2 || std::find_if(std::begin(shapes), std::end(shapes), [&](const char* s) {
-                                return t[1].Text == s;
-                            }) == std::end(shapes))
-                return Fail("tone takes sine, square, triangle, saw or noise and one or more steps");
-            wave_.Shape = t[1].Text;
-            for (std::size_t i = 2; i < t.size(); ++i) {
-                WaveSource::Step step;
-                if (!ParseStep(t[i].Text, step))
-                    return Fail("bad step \"" + t[i].Text + "\" (HZ or HZ-HZ, 20 to 11025)");
-                wave_.Steps.push_back(step);
-            }
-        } else {
-            return Fail("unknown wave field \"" + key + "\"");
+            return true;
         }
+        if (key != "tone" && key != "notes") return Fail("unknown wave field \"" + key + "\"");
+        static const char* shapes[] = {"sine", "square", "triangle", "saw", "noise"};
+        if (args < 1 || std::find_if(std::begin(shapes), std::end(shapes), [&](const char* s) {
+                            return t[1].Text == s;
+                        }) == std::end(shapes))
+            return Fail(key + " takes sine, square, triangle, saw or noise first");
+        WaveLayer layer;
+        layer.What = key == "tone" ? WaveLayer::Kind::Tone : WaveLayer::Kind::Notes;
+        layer.Shape = t[1].Text;
+        std::size_t i = 2;
+        if (layer.What == WaveLayer::Kind::Notes) {
+            if (args < 2 || !ParseDouble(t[2].Text, layer.BeatMs) || layer.BeatMs < 5 || layer.BeatMs > 5000)
+                return Fail("notes takes a shape, the beat in milliseconds (5 to 5000) and the notes");
+            i = 3;
+        }
+        for (; i < t.size(); ++i) {
+            const std::string& word = t[i].Text;
+            if (word.find('=') != std::string::npos) {
+                std::string why;
+                if (!ParseLayerOption(word, layer, why)) return Fail(why);
+            } else if (layer.What == WaveLayer::Kind::Tone) {
+                WaveLayer::Step step;
+                if (!ParseStep(word, step)) return Fail("bad step \"" + word + "\" (HZ or HZ-HZ, 20 to 11025)");
+                layer.Steps.push_back(step);
+            } else {
+                WaveLayer::Note note;
+                if (!ParseNote(word, note)) return Fail("bad note \"" + word + "\" (like C5, F#4, Bb3, - or C5:2)");
+                layer.Notes.push_back(note);
+            }
+        }
+        if (layer.Steps.empty() && layer.Notes.empty()) return Fail(key + " has no " + (key == "tone" ? "steps" : "notes"));
+        wave_.Layers.push_back(layer);
         return true;
     }
 
     bool EndWave() {
-        for (const char* need : {"length", "tone"})
-            if (std::find(seen_.begin(), seen_.end(), need) == seen_.end())
-                return Fail("wave \"" + wave_.Name + "\" lacks its " + need);
+        if (std::find(seen_.begin(), seen_.end(), "length") == seen_.end())
+            return Fail("wave \"" + wave_.Name + "\" lacks its length");
+        if (wave_.Layers.empty()) return Fail("wave \"" + wave_.Name + "\" has no tone or notes line");
         out_.Waves.push_back(wave_);
         inWave_ = false;
         return true;

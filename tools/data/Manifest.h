@@ -18,14 +18,35 @@ struct PictureSource {
     int Line = 0;                      // where the item starts, for messages
 };
 
-struct WaveSource {
-    std::string Name;
-    int LengthMs = 0;
+// One voice of a sound: a "tone" line (a shape gliding through frequency steps) or a "notes"
+// line (a tune, one note after another).
+struct WaveLayer {
+    enum class Kind { Tone, Notes };
+    Kind What = Kind::Tone;
     std::string Shape;                 // sine, square, triangle, saw or noise
-    // Each step lasts an equal share of the sound and glides from its first to its last
+    // Tone: each step lasts an equal share of the layer and glides from its first to its last
     // frequency (one number: a steady note).
     struct Step { double From = 0, To = 0; };
     std::vector<Step> Steps;
+    // Notes: frequency in Hz (0 for a rest) and length in beats.
+    struct Note { double Hz = 0; int Beats = 1; };
+    std::vector<Note> Notes;
+    double BeatMs = 0;
+    // Options (key=value after the steps or notes).
+    double Level = 1.0;                // share in the mix
+    double AttackMs = 3;
+    double DecayMs = 0;                // 0: held; otherwise falls to a twentieth over this time
+    double StartMs = 0, ForMs = 0;     // where the layer sounds; ForMs 0: to the end
+    double VibratoHz = 0, VibratoCents = 0;
+    double Duty = 0.5;                 // square waves only
+    std::vector<int> Arp;              // semitone offsets cycled every ArpMs
+    double ArpMs = 40;
+};
+
+struct WaveSource {
+    std::string Name;
+    int LengthMs = 0;
+    std::vector<WaveLayer> Layers;
     int Line = 0;
 };
 

@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kFadeInSeconds = 0.003, kFadeOutSeconds = 0.020;
-// Steps are separated by a short dip, so repeated notes are heard as separate notes
-// without the click of a hard cut.
-constexpr double kStepEdgeSeconds = 0.004;
+constexpr double kEdgeMs = 4;        // dip between tone steps and the release of a note
+constexpr double kReleaseMs = 10;    // every layer fades out over this at its end
+constexpr double kWindowMs = 50;     // loudness is measured over windows this long
 
-// Deterministic noise source: the same wave always gives the same samples, and the seed
-// differs per name so two noise bursts do not sound the same.
+// Deterministic noise source, seeded from the wave's name and the layer's place.
 struct NoiseSource {
     std::uint32_t state;
-    explicit NoiseSource(const std::string& name) : state(2166136261u) {
+    NoiseSource(const std::string& name, std::size_t layer) : state(2166136261u) {
         for (unsigned char c : name) state = (state ^ c) * 16777619u;
+        state = (state ^ std::uint32_t(layer + 1)) * 16777619u;
         if (state == 0) state = 1;
     }
     double Next() {  // -1 .. 1
@@ -28,18 +28,91 @@ struct NoiseSource {
     }
 };
 
-double ShapeValue(const std::string& shape, double phase) {  // phase in [0, 1)
+double ShapeValue(const std::string& shape, double phase, double duty) {  // phase in [0, 1)
     if (shape == "sine") return std::sin(2 * kPi * phase);
-    if (shape == "square") return phase < 0.5 ? 1.0 : -1.0;
+    if (shape == "square") return phase < duty ? 1.0 : -1.0;
     if (shape == "triangle") return phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
     return 2 * phase - 1;  // saw
 }
 
-double Loudness(const std::string& shape) {
-    if (shape == "square") return 0.28;
-    if (shape == "saw") return 0.32;
-    if (shape == "noise") return 0.40;
-    return 0.50;
+// One stretch of sound inside a layer: a tone step or a note.
+struct Segment {
+    double Start, Length;    // seconds from the layer's start
+    double From, To;         // Hz; 0 for a rest
+    bool OwnEnvelope;        // notes start their envelope anew
+};
+
+std::vector<Segment> SegmentsOf(const WaveLayer& layer, double length) {
+    std::vector<Segment> out;
+    if (layer.What == WaveLayer::Kind::Tone) {
+        const double each = length / double(layer.Steps.size());
+        for (std::size_t i = 0; i < layer.Steps.size(); ++i)
+            out.push_back({each * double(i), each, layer.Steps[i].From, layer.Steps[i].To, false});
+    } else {
+        double at = 0;
+        for (const WaveLayer::Note& n : layer.Notes) {
+            const double len = n.Beats * layer.BeatMs / 1000.0;
+            if (at >= length) break;
+            out.push_back({at, std::min(len, length - at), n.Hz, n.Hz, true});
+            at += len;
+        }
+    }
+    return out;
+}
+
+void AddLayer(const WaveSource& source, std::size_t index, std::vector<double>& mix) {
+    const WaveLayer& layer = source.Layers[index];
+    const double total = double(mix.size()) / kToneRate;
+    const double start = layer.StartMs / 1000.0;
+    if (start >= total) return;
+    const double length = layer.ForMs > 0 ? std::min(layer.ForMs / 1000.0, total - start) : total - start;
+    const std::vector<Segment> segments = SegmentsOf(layer, length);
+    const double attack = layer.AttackMs / 1000.0, decay = layer.DecayMs / 1000.0;
+    const double edge = kEdgeMs / 1000.0, release = kReleaseMs / 1000.0;
+
+    NoiseSource noise(source.Name, index);
+    double phase = 0, held = noise.Next();
+    std::size_t s = 0;
+    const std::size_t first = std::size_t(std::ceil(start * kToneRate));
+    const std::size_t last = std::min(mix.size(), std::size_t(std::ceil((start + length) * kToneRate)));
+    for (std::size_t i = first; i < last; ++i) {
+        const double t = double(i) / kToneRate - start;  // time in the layer
+        while (s + 1 < segments.size() && t >= segments[s + 1].Start) ++s;
+        if (segments.empty()) break;
+        const Segment& seg = segments[s];
+        if (seg.From <= 0) continue;  // a rest
+        const double inSeg = t - seg.Start;
+        double hz = seg.From + (seg.To - seg.From) * std::clamp(inSeg / seg.Length, 0.0, 1.0);
+        if (!layer.Arp.empty())
+            hz *= std::pow(2.0, layer.Arp[std::size_t(t * 1000.0 / layer.ArpMs) % layer.Arp.size()] / 12.0);
+        if (layer.VibratoHz > 0)
+            hz *= std::pow(2.0, layer.VibratoCents / 1200.0 * std::sin(2 * kPi * layer.VibratoHz * t));
+
+        const double before = phase;
+        phase += hz / kToneRate;
+        phase -= std::floor(phase);
+        double v;
+        if (layer.Shape == "noise") {
+            // held for one period of the frequency: high steps hiss, low ones rumble
+            if (phase < before) held = noise.Next();
+            v = held;
+        } else {
+            v = ShapeValue(layer.Shape, phase, layer.Duty);
+        }
+
+        // envelope: attack, optional decay, release at the end of the layer; notes (and the
+        // steps of a tone) are separated by a short dip
+        const double envTime = seg.OwnEnvelope ? inSeg : t;
+        double gain = attack > 0 ? std::min(1.0, envTime / attack) : 1.0;
+        if (decay > 0) gain *= std::exp(-3.0 * envTime / decay);
+        gain *= std::clamp((length - t) / release, 0.0, 1.0);
+        const double dip = std::min(edge, seg.Length / 4);
+        if (segments.size() > 1 && dip > 0) {
+            if (s > 0 || seg.OwnEnvelope) gain *= std::clamp(inSeg / dip, 0.0, 1.0);
+            if (s + 1 < segments.size() || seg.OwnEnvelope) gain *= std::clamp((seg.Length - inSeg) / dip, 0.0, 1.0);
+        }
+        mix[i] += v * gain * layer.Level;
+    }
 }
 
 }  // namespace
@@ -47,51 +120,36 @@ double Loudness(const std::string& shape) {
 WaveItem SynthesizeWave(const WaveSource& source) {
     // Rounded up, so the stored length in whole milliseconds is the manifest's.
     const std::size_t frames = std::size_t((std::int64_t(source.LengthMs) * kToneRate + 999) / 1000);
-    const std::size_t steps = std::max<std::size_t>(1, source.Steps.size());
-    const double stepFrames = double(frames) / double(steps);
-    const double fadeIn = kFadeInSeconds * kToneRate;
-    const double fadeOut = std::min(kFadeOutSeconds * kToneRate, frames / 4.0);
-    const double edge = std::min(kStepEdgeSeconds * kToneRate, stepFrames / 4.0);
-    const double loudness = Loudness(source.Shape) * 32767.0;
+    std::vector<double> mix(frames, 0.0);
+    for (std::size_t i = 0; i < source.Layers.size(); ++i) AddLayer(source, i, mix);
 
+    // One loudness: the loudest window is brought to the target level, the peak kept below
+    // kPeakLevel, so nothing clips.
+    const std::size_t window = std::max<std::size_t>(1, std::size_t(kWindowMs / 1000.0 * kToneRate));
+    double loudest = 0, peak = 0, sum = 0;
+    for (std::size_t i = 0; i < frames; ++i) {
+        sum += mix[i] * mix[i];
+        if (i >= window) sum -= mix[i - window] * mix[i - window];
+        const double n = double(std::min(i + 1, window));
+        loudest = std::max(loudest, std::sqrt(std::max(0.0, sum) / n));
+        peak = std::max(peak, std::abs(mix[i]));
+    }
+    double gain = 0;
+    if (peak > 0) gain = std::min(kTargetRms / std::max(loudest, 1e-9), kPeakLevel / peak);
+
+    // Start and end at silence whatever the layers do.
+    const double fadeIn = 0.002 * kToneRate, fadeOut = std::min(0.008 * kToneRate, frames / 4.0);
     WaveItem wave;
     wave.Name = source.Name;
     wave.Channels = 1;
     wave.SampleRate = kToneRate;
     wave.BitsPerSample = 16;
     wave.Samples.resize(frames * 2);
-
-    NoiseSource noise(source.Name);
-    double phase = 0, held = 0;
     for (std::size_t i = 0; i < frames; ++i) {
-        const std::size_t s = std::min(steps - 1, std::size_t(double(i) / stepFrames));
-        const double inStep = double(i) - double(s) * stepFrames;
-        const double t = inStep / stepFrames;
-        const WaveSource::Step step = source.Steps.empty() ? WaveSource::Step{440, 440} : source.Steps[s];
-        const double hz = step.From + (step.To - step.From) * t;
-
-        // Noise is held for one period of the step's frequency: higher steps hiss, lower rumble.
-        const double before = phase;
-        phase += hz / kToneRate;
-        phase -= std::floor(phase);
-        double v;
-        if (source.Shape == "noise") {
-            if (phase < before || i == 0) held = noise.Next();
-            v = held;
-        } else {
-            v = ShapeValue(source.Shape, phase);
-        }
-
-        double gain = 1.0;
-        gain = std::min(gain, double(i) / fadeIn);
-        gain = std::min(gain, double(frames - 1 - i) / fadeOut);
-        if (steps > 1) {
-            if (s > 0) gain = std::min(gain, inStep / edge);
-            if (s + 1 < steps) gain = std::min(gain, (stepFrames - inStep) / edge);
-        }
-        gain = std::clamp(gain, 0.0, 1.0);
-
-        const auto sample = std::int16_t(std::lround(std::clamp(v * gain * loudness, -32767.0, 32767.0)));
+        double g = gain;
+        g *= std::clamp(double(i) / fadeIn, 0.0, 1.0);
+        g *= std::clamp(double(frames - 1 - i) / fadeOut, 0.0, 1.0);
+        const auto sample = std::int16_t(std::lround(std::clamp(mix[i] * g, -1.0, 1.0) * 32767.0));
         wave.Samples[i * 2] = std::uint8_t(std::uint16_t(sample) & 0xFF);
         wave.Samples[i * 2 + 1] = std::uint8_t(std::uint16_t(sample) >> 8);
     }

@@ -1,4 +1,6 @@
-// Stand-in sounds: tones, chirps and noise bursts described in the sound manifests.
+// The sound synthesiser: every wave is made from the layers of its manifest entry (shapes
+// gliding through frequency steps, or tunes of notes), each with its own envelope, vibrato
+// and arpeggio, mixed and brought to one loudness.
 #pragma once
 
 #include <string>
@@ -7,7 +9,10 @@
 #include "platform/Waves.h"
 
 constexpr int kToneRate = 22050;
+// Every wave is scaled so that its loudest 50 ms have this RMS level (of full scale), unless
+// that would take its peak above kPeakLevel.
+constexpr double kTargetRms = 0.2, kPeakLevel = 0.9;
 
-// 22050 Hz mono 16-bit; at least LengthMs long, with short fades so it starts and stops
-// without a click.
+// 22050 Hz mono 16-bit; exactly LengthMs long (rounded up to whole samples); starts and ends
+// at silence. The same source always gives the same samples.
 WaveItem SynthesizeWave(const WaveSource& source);

@@ -6,6 +6,7 @@
 
 #include "Build.h"
 #include "Listing.h"
+#include "Sheet.h"
 
 namespace {
 
@@ -14,7 +15,10 @@ const char kUsage[] =
     "       gorbin-data levels SRC_DIR OUT_FILE         pack the level sources into a level file\n"
     "       gorbin-data codes SRC OUT_FILE              pack the level-code list into a code file\n"
     "       gorbin-data list FILE...                    one line per item of each file\n"
-    "       gorbin-data features OUT.cpp [--assets DIR] C++ source of the built-in pictures\n";
+    "       gorbin-data features OUT.cpp [--assets DIR] C++ source of the built-in pictures\n"
+    "       gorbin-data set MANIFEST OUT_FILE [--assets DIR] one set file from one manifest\n"
+    "       gorbin-data sheet SET_FILE OUT.png          a contact sheet of one set\n"
+    "       gorbin-data sheets DATA_DIR OUT_DIR         a contact sheet of every set in DATA_DIR\n";
 
 int Usage() {
     std::cerr << kUsage;
@@ -64,6 +68,18 @@ int main(int argc, char** argv) {
     if (command == "features") {
         if (args.size() != 1) return Usage();
         return WriteBuiltinSource(assets, args[0], error) ? 0 : Fail(error);
+    }
+    if (command == "set") {
+        if (args.size() != 2) return Usage();
+        return BuildOneSet(assets, args[0], args[1], error) ? 0 : Fail(error);
+    }
+    if (command == "sheet") {
+        if (args.size() != 2) return Usage();
+        return WriteContactSheet(args[0], args[1], error) ? 0 : Fail(error);
+    }
+    if (command == "sheets") {
+        if (args.size() != 2) return Usage();
+        return WriteContactSheets(args[0], args[1], error) ? 0 : Fail(error);
     }
     if (command == "list") {
         if (args.empty()) return Usage();
