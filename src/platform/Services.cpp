@@ -26,3 +26,30 @@ std::optional<MsgButton> MsgButtonFromName(const std::string& name) {
         if (SameNameIgnoringCase(MsgButtonName(b), name)) return b;
     return std::nullopt;
 }
+
+const char* MailPageName(MailPage page) {
+    return page == MailPage::TabSheet2 ? "TabSheet2" : "TabSheet3";
+}
+
+std::vector<std::string> MemoLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        line.clear();
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (char c : text)
+        if (c != '\r' && c != '\n') line += c;
+    return line;
+}

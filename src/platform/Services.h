@@ -53,6 +53,9 @@ public:
     // Shows the surface as the options say; once per frame and by commands that present at
     // once.
     virtual void Present(const Bitmap& surface, unsigned options) = 0;
+    // While another window of the game is up, the main window steps aside.
+    virtual void Hide() = 0;
+    virtual void Show() = 0;
 };
 
 // The per-user registry: keys hold named integer and text values. Value names compare
@@ -83,6 +86,73 @@ public:
     virtual void OpenHelp() = 0;
 };
 
+// ---- mailing -------------------------------------------------------------------------------
+
+// One plain-text mail and the server it goes through. Texts are 8-bit Western characters.
+struct MailMessage {
+    std::string Host;
+    int Port = 25;
+    std::string ClientName;  // the name the client greets the server with (EHLO)
+    std::string From;
+    std::vector<std::string> To;
+    std::string Subject;
+    std::vector<std::string> Body;  // lines, without their line breaks
+};
+
+// An SMTP client. Send connects, delivers and disconnects, and returns only when done; while
+// it waits, the front end's windows keep working. A line break in a header field never
+// reaches the wire, so the fields cannot add headers or recipients.
+class MailClient {
+public:
+    virtual ~MailClient() = default;
+    // False with a reason when the message was not accepted: refused, timed out, cut off
+    // or answered with an error.
+    virtual bool Send(const MailMessage& message, std::string& error) = 0;
+};
+
+enum class MailPage { TabSheet2, TabSheet3 };
+const char* MailPageName(MailPage page);
+
+// The score-mailing window as the front end sees it: the game's window logic owns the
+// controls' contents and handlers; the front end draws them and writes the player's typing
+// and ticking back into them.
+class MailForm {
+public:
+    std::string Caption;
+    std::string Edit1, Edit2;         // one-line edits: address and name
+    std::vector<std::string> Memo1;   // the note, a line each
+    bool CheckBox1 = true;
+    MailPage ActivePage = MailPage::TabSheet2;
+    bool Visible = true;
+    // Set, the window closes once the handler running returns.
+    std::optional<MsgButton> ModalResult;
+
+    virtual void Button1Click() = 0;
+    virtual void Button2Click() = 0;
+    virtual void Image3Click() = 0;
+
+protected:
+    ~MailForm() = default;
+};
+
+// A multi-line edit's text as its lines: split at LF (a CR before it dropped); a final line
+// break ends the last line instead of starting an empty one.
+std::vector<std::string> MemoLines(const std::string& text);
+
+// A one-line text with every CR and LF taken out, so it cannot break a header or a line.
+std::string OneLine(const std::string& text);
+
+// Shows the game's modal windows.
+class FormHost {
+public:
+    virtual ~FormHost() = default;
+    // Returns once the form's ModalResult is set (or the system closed the window, which
+    // sets it to Cancel).
+    virtual void ShowModal(MailForm& form) = 0;
+    // Shows the form's page and visibility at once, while its handler is still running.
+    virtual void Repaint(MailForm& form) = 0;
+};
+
 struct Platform {
     WindowHost& Window;
     MessageBoxes& Boxes;
@@ -93,4 +163,6 @@ struct Platform {
     std::string DataDir;
     // Repeatable runs give a seed; otherwise the game seeds from the clock.
     std::optional<std::uint64_t> RandomSeed;
+    MailClient& Mail;
+    FormHost& Forms;
 };

@@ -14,7 +14,7 @@ void StopSdl() { SDL_Quit(); }
 
 DesktopApp::DesktopApp(std::string dataDir, QString helpPage)
     : shell_(std::move(helpPage)),
-      machine_{Window, boxes_, sound_, store_, shell_, std::move(dataDir), std::nullopt} {
+      machine_{Window, boxes_, sound_, store_, shell_, std::move(dataDir), std::nullopt, mail_, forms_} {
     boxParent_ = &Window;
     game_ = std::make_unique<TForm1>(machine_);
     controllers_ = std::make_unique<Controllers>(game_->DXInput1);

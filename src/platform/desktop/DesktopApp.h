@@ -7,6 +7,7 @@
 #include "platform/Services.h"
 #include "platform/desktop/Controllers.h"
 #include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/MailDialog.h"
 #include "platform/desktop/QtServices.h"
 #include "platform/desktop/SdlSound.h"
 
@@ -32,6 +33,9 @@ private:
     SdlSound sound_;
     QtStore store_;
     QtShell shell_;
+    CurlMail curl_;
+    QtMail mail_{curl_};
+    QtForms forms_{Window, boxParent_};
     Platform machine_;
     std::unique_ptr<TForm1> game_;
     std::unique_ptr<Controllers> controllers_;

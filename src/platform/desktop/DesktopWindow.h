@@ -51,6 +51,8 @@ public:
     void SetOuterSize(int width, int height) override;
     void ApplyDisplayOptions(unsigned options) override;
     void Present(const Bitmap& surface, unsigned options) override;
+    void Hide() override { hide(); }
+    void Show() override { show(); }
 
     static constexpr int TicksPerSecond = 60;
     long long TicksRun() const { return ticks_; }

@@ -21,5 +21,14 @@ MsgButton ScriptedBoxes::Show(const std::string& text, MsgKind, const std::vecto
     return buttons.empty() ? MsgButton::OK : buttons.front();
 }
 
+void ScriptedForms::ShowModal(MailForm& form) {
+    MailForm* const outer = Showing;
+    Showing = &form;
+    ++Shown;
+    if (Driver) Driver(form);
+    if (!form.ModalResult) form.ModalResult = MsgButton::Cancel;
+    Showing = outer;
+}
+
 HeadlessPlatform::HeadlessPlatform(std::string dataDir)
-    : Machine{Window, Boxes, Sound, Store, Desktop, std::move(dataDir), std::nullopt} {}
+    : Machine{Window, Boxes, Sound, Store, Desktop, std::move(dataDir), std::nullopt, Mail, Forms} {}

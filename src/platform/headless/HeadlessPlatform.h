@@ -3,11 +3,13 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/MemoryStore.h"
 #include "platform/Services.h"
+#include "platform/mail/CurlMail.h"
 
 class HeadlessWindow : public WindowHost {
 public:
@@ -17,6 +19,7 @@ public:
 
     bool CloseRequested = false;
     int Presents = 0;
+    bool Visible = true;
 
     void RequestClose() override { CloseRequested = true; }
     int OuterWidth() const override { return outerWidth_; }
@@ -26,6 +29,8 @@ public:
     void SetOuterSize(int width, int height) override;
     void ApplyDisplayOptions(unsigned) override {}
     void Present(const Bitmap&, unsigned) override { ++Presents; }
+    void Hide() override { Visible = false; }
+    void Show() override { Visible = true; }
 
 private:
     int outerWidth_ = 355, outerHeight_ = 338;
@@ -62,6 +67,19 @@ public:
     void OpenHelp() override { Opened.push_back("help"); }
 };
 
+// Modal windows without a screen: while one is up, `Driver` plays the player's part (a test's
+// steps, or the runner's next script lines).
+class ScriptedForms : public FormHost {
+public:
+    std::function<void(MailForm&)> Driver;
+    MailForm* Showing = nullptr;  // the window up now
+    int Shown = 0;
+
+    // A window the driver leaves open is closed as the system would close it.
+    void ShowModal(MailForm& form) override;
+    void Repaint(MailForm&) override {}
+};
+
 class HeadlessPlatform {
 public:
     explicit HeadlessPlatform(std::string dataDir);
@@ -71,5 +89,7 @@ public:
     RecordingSound Sound;
     MemoryStore Store;
     RecordingShell Desktop;
+    CurlMail Mail;
+    ScriptedForms Forms;
     Platform Machine;
 };

@@ -14,9 +14,13 @@ namespace {
 
 class Session {
 public:
-    Session(const RunnerOptions& options, std::ostream& out)
-        : options_(options), out_(out), platform_(options.DataDir), lag_(options.Lag) {
+    Session(const RunnerOptions& options, std::istream& script, std::ostream& out)
+        : options_(options), script_(script), out_(out), platform_(options.DataDir), lag_(options.Lag) {
         platform_.Machine.RandomSeed = options.Seed;
+        // A modal window takes the next lines, until one of them closes it.
+        platform_.Forms.Driver = [this](MailForm& form) {
+            RunLines([&form] { return form.ModalResult.has_value(); });
+        };
     }
 
     bool LoadStore(std::string& error) {
@@ -37,9 +41,35 @@ public:
 
     bool Closed() const { return game_->Closed; }
 
+    // Runs script lines until the script ends, the main window closes, a line fails or
+    // `done` holds. False once a line has failed; Failure() says which and why.
+    bool RunLines(const std::function<bool()>& done = [] { return false; }) {
+        std::string line;
+        while (failure_.empty() && !Closed() && !done() && std::getline(script_, line)) {
+            ++lineNo_;
+            ScriptCommand command;
+            std::string error;
+            if (!ParseScriptLine(line, command, error) || !Execute(command, error))
+                failure_ = "line " + std::to_string(lineNo_) + ": " + error;
+        }
+        return failure_.empty();
+    }
+    const std::string& Failure() const { return failure_; }
+
     // False with a reason on a command the game cannot take.
     bool Execute(const ScriptCommand& c, std::string& error) {
         using V = ScriptCommand::Verb;
+        MailForm* const form = platform_.Forms.Showing;
+        const bool commandsMainWindow =
+            c.What == V::Key || c.What == V::Menu || c.What == V::Close || c.What == V::Start;
+        if (form && commandsMainWindow) {
+            error = "the mail window is open: the main window takes no commands";
+            return false;
+        }
+        if (!form && (c.What == V::Form || c.What == V::Click)) {
+            error = std::string(c.What == V::Form ? "form" : "click") + ": the mail window is not open";
+            return false;
+        }
         switch (c.What) {
             case V::Nothing: break;
             case V::Tick:
@@ -80,6 +110,17 @@ public:
             case V::Start:
                 game_->StartGameAt(std::uint32_t(2 * (c.Count - 1)));
                 break;
+            case V::Form:
+                if (c.Control == "Edit1") form->Edit1 = c.Value;
+                else if (c.Control == "Edit2") form->Edit2 = c.Value;
+                else if (c.Control == "Memo1") form->Memo1 = MemoLines(c.Value);
+                else form->CheckBox1 = c.Value == "on";
+                break;
+            case V::Click:
+                if (c.Control == "Button1") form->Button1Click();
+                else if (c.Control == "Button2") form->Button2Click();
+                else form->Image3Click();
+                break;
             case V::Dump: return Dump(c.Names, error);
             case V::Screenshot:
                 if (!SavePng(c.Text, game_->DXDraw1.Surface)) {
@@ -108,6 +149,7 @@ private:
             if (!s.Dead()) ++living;
             sprites.push_back(Json::Array{s.ClassName(), s.X, s.Y, s.Z(), s.Visible, s.Dead()});
         }
+        const MailForm* form = platform_.Forms.Showing;
         const auto& played = platform_.Sound.Played;
         const auto& shown = platform_.Boxes.Shown;
         fields.insert(fields.end(), {
@@ -120,6 +162,8 @@ private:
             {"spriteList", std::move(sprites)},
             {"sounds", Json::ArrayOf(std::vector<std::string>(played.begin() + soundsSeen_, played.end()))},
             {"messages", Json::ArrayOf(std::vector<std::string>(shown.begin() + messagesSeen_, shown.end()))},
+            {"mailWindow", Json::Object{{"open", form != nullptr},
+                                        {"page", form ? Json(MailPageName(form->ActivePage)) : Json()}}},
         });
         soundsSeen_ = played.size();
         messagesSeen_ = shown.size();
@@ -146,6 +190,7 @@ private:
     }
 
     const RunnerOptions& options_;
+    std::istream& script_;
     std::ostream& out_;
     HeadlessPlatform platform_;
     std::unique_ptr<TForm1> game_;
@@ -153,29 +198,25 @@ private:
     long long ticks_ = 0;
     std::set<InputBit> held_;
     std::size_t soundsSeen_ = 0, messagesSeen_ = 0;
+    int lineNo_ = 0;
+    std::string failure_;
 };
 
 }  // namespace
 
 int RunHeadless(const RunnerOptions& options, std::istream& script, std::ostream& out,
                 std::ostream& err) {
-    Session session(options, out);
+    Session session(options, script, out);
     std::string error;
     if (!session.LoadStore(error)) {
         err << "store file " << options.StoreFile << ": " << error << '\n';
         return 2;
     }
     session.Start();
-    std::string line;
-    int lineNo = 0;
-    while (!session.Closed() && std::getline(script, line)) {
-        ++lineNo;
-        ScriptCommand command;
-        if (!ParseScriptLine(line, command, error) || !session.Execute(command, error)) {
-            err << "line " << lineNo << ": " << error << '\n';
-            out.flush();
-            return 2;
-        }
+    if (!session.RunLines()) {
+        err << session.Failure() << '\n';
+        out.flush();
+        return 2;
     }
     session.SaveStore();
     out.flush();

@@ -23,6 +23,17 @@ constexpr NamedBit kPhysicalKeys[] = {
     {"button9", InputBit::Button9},
 };
 
+// The controls of the mail window a script can fill in or click.
+constexpr const char* kFormFields[] = {"Edit1", "Edit2", "Memo1", "CheckBox1"};
+constexpr const char* kClickables[] = {"Button1", "Button2", "Image3"};
+
+template <std::size_t N>
+const char* FindName(const char* const (&names)[N], const std::string& name) {
+    for (const char* n : names)
+        if (SameNameIgnoringCase(n, name)) return n;
+    return nullptr;
+}
+
 }  // namespace
 
 int KeyCodeFromName(const std::string& name) {
@@ -160,6 +171,33 @@ bool ParseScriptLine(const std::string& line, ScriptCommand& out, std::string& e
         out.What = V::Screenshot;
         if (!wantArgs(1, 1)) return false;
         out.Text = arg(0);
+        return true;
+    }
+    if (verb == "form") {
+        out.What = V::Form;
+        if (!wantArgs(2, 2)) return false;
+        const char* field = FindName(kFormFields, arg(0));
+        if (!field) {
+            error = "form: unknown control " + arg(0) + " (Edit1, Edit2, Memo1, CheckBox1)";
+            return false;
+        }
+        out.Control = field;
+        out.Value = arg(1);
+        if (out.Control == "CheckBox1" && out.Value != "on" && out.Value != "off") {
+            error = "form: CheckBox1 takes on or off, not " + arg(1);
+            return false;
+        }
+        return true;
+    }
+    if (verb == "click") {
+        out.What = V::Click;
+        if (!wantArgs(1, 1)) return false;
+        const char* control = FindName(kClickables, arg(0));
+        if (!control) {
+            error = "click: unknown control " + arg(0) + " (Button1, Button2, Image3)";
+            return false;
+        }
+        out.Control = control;
         return true;
     }
     error = "unknown command " + verb;

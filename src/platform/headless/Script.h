@@ -13,6 +13,7 @@ struct ScriptCommand {
     enum class Verb {
         Nothing,  // blank line or comment
         Tick, Hold, Release, Key, Menu, Answer, Lag, Store, Close, Start, Dump, Screenshot,
+        Form, Click,
     };
     Verb What = Verb::Nothing;
     long long Count = 0;                 // tick, lag, start
@@ -23,6 +24,7 @@ struct ScriptCommand {
     std::string StoreKey, StoreName;     // store
     std::variant<std::int32_t, std::string> StoreValue;
     std::vector<std::string> Names;      // dump
+    std::string Control, Value;          // form, click: a control of the open window
 };
 
 // False with a reason for a line that is not a command.

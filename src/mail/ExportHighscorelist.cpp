@@ -1,0 +1,17 @@
+// The "Export Highscorelist" menu command: the game stands still and steps aside while the
+// mail window is up.
+#include <memory>
+
+#include "app/TForm1.h"
+#include "mail/TForm2.h"
+
+void TForm1::ExportHighscorelist1Click() {
+    DXTimer1.Enabled = false;
+    Machine.Window.Hide();
+    auto form = std::make_unique<TForm2>(*this);
+    form->ActivePage = MailPage::TabSheet2;
+    Machine.Forms.ShowModal(*form);
+    form.reset();
+    Machine.Window.Show();
+    DXTimer1.Enabled = true;
+}

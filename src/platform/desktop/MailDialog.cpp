@@ -1,0 +1,223 @@
+#include "platform/desktop/MailDialog.h"
+
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <thread>
+
+namespace {
+
+QString Latin1(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+
+std::string Bytes(const QString& text) {
+    const QByteArray bytes = text.toLatin1();
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+
+const QColor kButtonShadow(128, 128, 128);
+const QColor kDarkGrey(48, 48, 48);
+
+// The window was laid out for MS Sans Serif; close relatives keep its texts inside their boxes.
+QFont PixelFont(int pixels, bool bold = false) {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Helvetica"),
+                      QStringLiteral("Lato"), QStringLiteral("DejaVu Sans Condensed")});
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel* AddLabel(QWidget* page, const char* name, const char* text, int x, int y, const QColor& colour,
+                 const QFont& font) {
+    auto* label = new QLabel(QString::fromLatin1(text), page);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+template <class W>
+W* Place(W* widget, const char* name, int x, int y, int w, int h) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(x, y, w, h);
+    return widget;
+}
+
+// Image1: a letter on its way, with a star for the scores it carries.
+QPixmap LetterPicture() {
+    QPixmap picture(49, 49);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(70, 70, 90), 1.5));
+    p.setBrush(QColor(250, 248, 236));
+    const QRectF body(3.5, 14.5, 42, 28);
+    p.drawRect(body);
+    p.drawLine(body.topLeft(), QPointF(body.center().x(), body.top() + 16));
+    p.drawLine(body.topRight(), QPointF(body.center().x(), body.top() + 16));
+    QPainterPath star;
+    for (int i = 0; i < 10; ++i) {
+        const double r = i % 2 ? 4.5 : 10, a = M_PI / 2 + i * M_PI / 5;
+        const QPointF pt(37 + r * std::cos(a), 12 - r * std::sin(a));
+        i ? star.lineTo(pt) : star.moveTo(pt);
+    }
+    star.closeSubpath();
+    p.setPen(QPen(QColor(150, 100, 0), 1));
+    p.setBrush(QColor(255, 200, 40));
+    p.drawPath(star);
+    return picture;
+}
+
+// Image3: a round stop sign; clicking it closes the window.
+QPixmap StopPicture() {
+    QPixmap picture(25, 25);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(120, 0, 0), 1));
+    p.setBrush(QColor(200, 30, 30));
+    p.drawEllipse(QRectF(1.5, 1.5, 22, 22));
+    p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(8, 8), QPointF(17, 17));
+    p.drawLine(QPointF(17, 8), QPointF(8, 17));
+    return picture;
+}
+
+}  // namespace
+
+void ClickablePicture::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && OnClick) OnClick();
+}
+
+// ---- MailDialog --------------------------------------------------------------------------------
+
+MailDialog::MailDialog(MailForm& form, QWidget& mainWindow)
+    : QDialog(&mainWindow, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      Form(form),
+      pageControl_(new QStackedWidget(this)),
+      tabSheet2_(new QWidget),
+      tabSheet3_(new QWidget) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(Latin1(form.Caption));
+    setFont(PixelFont(11));  // 8 points at 96 dots an inch
+    setFixedSize(ClientWidth, ClientHeight);
+    move(mainWindow.frameGeometry().center() - QPoint(ClientWidth / 2, ClientHeight / 2));
+
+    // The page control fills the window; with no tabs, a raised edge is all that frames it.
+    pageControl_->setObjectName(QStringLiteral("PageControl1"));
+    pageControl_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    pageControl_->setLineWidth(2);
+    pageControl_->setGeometry(0, 0, ClientWidth, ClientHeight);
+    tabSheet2_->setObjectName(QStringLiteral("TabSheet2"));
+    tabSheet3_->setObjectName(QStringLiteral("TabSheet3"));
+    pageControl_->addWidget(tabSheet2_);
+    pageControl_->addWidget(tabSheet3_);
+
+    QWidget* page = tabSheet2_;
+    AddLabel(page, "Label4", "Post your Highscores!", 32, 4, kButtonShadow, PixelFont(13, true));
+    AddLabel(page, "Label1", "Your email adress (required)", 8, 24, kDarkGrey, font());
+    auto* edit1 = Place(new QLineEdit(Latin1(form.Edit1), page), "Edit1", 8, 40, 129, 21);
+    AddLabel(page, "Label3", "Your name (required)", 8, 64, kDarkGrey, font());
+    auto* edit2 = Place(new QLineEdit(Latin1(form.Edit2), page), "Edit2", 8, 80, 129, 21);
+    auto* image1 = Place(new QLabel(page), "Image1", 152, 48, 49, 49);
+    image1->setPixmap(LetterPicture());
+    image1->setAttribute(Qt::WA_TranslucentBackground);
+    AddLabel(page, "Label2", "Additional info", 8, 104, kDarkGrey, font());
+    QString note;
+    for (const std::string& line : form.Memo1) note += Latin1(line) + QLatin1Char('\n');
+    if (!note.isEmpty()) note.chop(1);
+    auto* memo1 = Place(new QPlainTextEdit(note, page), "Memo1", 8, 120, 201, 49);
+    memo1->setTabChangesFocus(true);
+    auto* checkBox1 =
+        Place(new QCheckBox(QStringLiteral("Sign me for the Zephsoft-newsletter"), page), "CheckBox1", 8, 176, 201, 17);
+    checkBox1->setChecked(form.CheckBox1);
+    auto* button1 = Place(new QPushButton(QStringLiteral("Send Scores"), page), "Button1", 24, 200, 75, 17);
+    auto* button2 = Place(new QPushButton(QStringLiteral("Abort"), page), "Button2", 120, 200, 75, 17);
+    // No default button: Enter in an edit sends nothing.
+    button1->setAutoDefault(false);
+    button2->setAutoDefault(false);
+    QWidget::setTabOrder(edit1, edit2);
+    QWidget::setTabOrder(edit2, memo1);
+    QWidget::setTabOrder(memo1, checkBox1);
+    QWidget::setTabOrder(checkBox1, button1);
+    QWidget::setTabOrder(button1, button2);
+    edit1->setFocus();
+
+    page = tabSheet3_;
+    AddLabel(page, "Label6", "Please hold on....", 24, 96, kButtonShadow, PixelFont(20, true));
+    auto* image3 = Place(new ClickablePicture(page), "Image3", 96, 72, 25, 25);
+    image3->setPixmap(StopPicture());
+    image3->raise();
+    image3->OnClick = [this] { Run(&MailForm::Image3Click); };
+
+    // The player's typing goes straight into the form, where the handlers read it.
+    connect(edit1, &QLineEdit::textChanged, this, [this](const QString& t) { Form.Edit1 = Bytes(t); });
+    connect(edit2, &QLineEdit::textChanged, this, [this](const QString& t) { Form.Edit2 = Bytes(t); });
+    connect(memo1, &QPlainTextEdit::textChanged, this,
+            [this, memo1] { Form.Memo1 = MemoLines(Bytes(memo1->toPlainText())); });
+    connect(checkBox1, &QCheckBox::toggled, this, [this](bool on) { Form.CheckBox1 = on; });
+    connect(button1, &QPushButton::clicked, this, [this] { Run(&MailForm::Button1Click); });
+    connect(button2, &QPushButton::clicked, this, [this] { Run(&MailForm::Button2Click); });
+    Sync();
+}
+
+void MailDialog::Sync() {
+    pageControl_->setCurrentWidget(Form.ActivePage == MailPage::TabSheet2 ? tabSheet2_ : tabSheet3_);
+    if (!Form.Visible && isVisible()) hide();
+}
+
+void MailDialog::Run(void (MailForm::*handler)()) {
+    (Form.*handler)();
+    Sync();
+    if (Form.ModalResult) done(QDialog::Rejected);
+}
+
+// ---- QtForms -----------------------------------------------------------------------------------
+
+void QtForms::ShowModal(MailForm& form) {
+    MailDialog dialog(form, main_);
+    MailDialog* const outer = showing_;
+    QWidget* const boxes = boxParent_;
+    showing_ = &dialog;
+    boxParent_ = &dialog;
+    if (form.Visible) dialog.exec();
+    showing_ = outer;
+    boxParent_ = boxes;
+    if (!form.ModalResult) form.ModalResult = MsgButton::Cancel;
+}
+
+void QtForms::Repaint(MailForm& form) {
+    if (!showing_ || &showing_->Form != &form) return;
+    showing_->Sync();
+    if (showing_->isVisible()) showing_->repaint();
+}
+
+// ---- QtMail ------------------------------------------------------------------------------------
+
+bool QtMail::Send(const MailMessage& message, std::string& error) {
+    bool sent = false;
+    std::string reason;
+    QEventLoop loop;
+    std::thread worker([&] {
+        sent = blocking_.Send(message, reason);
+        // Queued, so it lands in the loop even when the send ends before the loop starts.
+        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    });
+    loop.exec();
+    // Should the application quit meanwhile, the loop ends early and this waits out the
+    // send, which its time limits bound.
+    worker.join();
+    error = reason;
+    return sent;
+}
