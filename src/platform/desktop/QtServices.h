@@ -21,7 +21,7 @@ private:
 };
 
 // The registry as QSettings: a key path "A\B\C" is the group "A/B/C" of the user's
-// ~/.config/Zephsoft/Gorbin.conf. Names of keys and values compare without regard to case.
+// ~/.config/Zephsoft/Gorbin.ini. Names of keys and values compare without regard to case.
 class QtStore : public SettingsStore {
 public:
     bool KeyExists(const std::string& key) const override;
