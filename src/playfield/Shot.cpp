@@ -8,7 +8,7 @@
 #include "effects/Explosion.h"
 #include "effects/Particles.h"
 #include "enemies/Tama.h"
-#include "playfield/Special.h"
+#include "playfield/StoneEffects.h"
 
 namespace {
 

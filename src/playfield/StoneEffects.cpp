@@ -1,4 +1,4 @@
-#include "playfield/Special.h"
+#include "playfield/StoneEffects.h"
 
 #include <cstring>
 

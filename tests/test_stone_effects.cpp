@@ -16,7 +16,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "playfield/Player.h"
 #include "playfield/Shot.h"
-#include "playfield/Special.h"
+#include "playfield/StoneEffects.h"
 
 namespace {
 
