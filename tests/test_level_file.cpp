@@ -2,6 +2,7 @@
 // of them, and the levels the game ships with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -504,7 +505,10 @@ bool Overlap(int ax, int ay, int aw, int ah, int bx, int by, int bw, int bh) {
 TEST(ShippedLevels, EveryRecordIsThereAndTheFirstLevelsArePlayable) {
     const std::string file = kDataDir + "/stm.cm";
     ASSERT_EQ(fs::file_size(file), std::uintmax_t(LevelFile::Records) * LevelFile::RecordSize);
-    constexpr int kEnemyW = 24, kEnemyH = 23, kCell = 24, kMapX = 20, kFloorY = 280;
+    constexpr int kCell = 24, kMapX = 20, kFloorY = 280;
+    // The first levels have standing guards only, firing straight down, each with a free way
+    // up from the floor; later guards may be walled in and have to be dug out.
+    constexpr int kFirstLevels = 4;
     int authored = 0;
     for (int index = 0; index < LevelFile::Records; ++index) {
         SCOPED_TRACE("level " + std::to_string(index + 1));
@@ -520,39 +524,48 @@ TEST(ShippedLevels, EveryRecordIsThereAndTheFirstLevelsArePlayable) {
         EXPECT_TRUE(stones) << "nothing to throw";
         EXPECT_FALSE(enemies.empty()) << "cleared before it starts";
         EXPECT_GE(level.TimeLimit, 30);
+        EXPECT_LE(level.TimeLimit, 99) << "the clock shows two digits";
+        EXPECT_LE(level.PictureSetNo, 9) << "there are ten picture sets";
         EXPECT_TRUE(level.PlacementText.ends_with("z\r\n"));
         for (int r = 0; r < 10; ++r) EXPECT_EQ(level.Cells[r][9], 0) << "hidden stone in row " << r + 1;
 
         for (std::size_t e = 0; e < enemies.size(); ++e) {
             const Placed& p = enemies[e];
-            ASSERT_EQ(p.Header, "x1") << "the first levels have standing enemies only";
-            ASSERT_EQ(p.Values.size(), 6u);
+            const int count = std::find_if(std::begin(kRecordSizes), std::end(kRecordSizes),
+                                           [&](const auto& k) { return p.Header == k.first; })->second;
+            ASSERT_EQ(int(p.Values.size()), count);
+            if (index < kFirstLevels) {
+                ASSERT_EQ(p.Header, "x1") << "the first levels have standing enemies only";
+                EXPECT_EQ(p.Values[5], 1) << "fires straight down";
+            }
+            // A builder is three cells wide and high.
+            const int w = p.Header == "x4" ? 72 : 24, h = p.Header == "x4" ? 72 : 23;
             const int x = p.Values[0], y = p.Values[1];
             SCOPED_TRACE("enemy at " + std::to_string(x) + "," + std::to_string(y));
             EXPECT_GE(x, kMapX);
-            EXPECT_LE(x + kEnemyW, kMapX + 9 * kCell);
+            EXPECT_LE(x + w, kMapX + 9 * kCell);
             EXPECT_GE(y, 0);
-            EXPECT_LE(y + kEnemyH, kFloorY - kCell) << "too close to the hero";
-            EXPECT_EQ(p.Values[5], 1) << "fires straight down";
-            // Not inside a stone, and a straight throw from the floor reaches it.
+            EXPECT_LE(y + h, kFloorY - kCell) << "too close to the hero";
             bool openColumn = false;
             for (int c = 0; c < 9; ++c) {
-                if (!Overlap(x, y, kEnemyW, kEnemyH, kMapX + c * kCell, 0, kCell, 11 * kCell)) continue;
+                if (!Overlap(x, y, w, h, kMapX + c * kCell, 0, kCell, 11 * kCell)) continue;
                 bool clear = true;
                 for (int r = 1; r <= 10; ++r) {
-                    const bool below = r * kCell >= y + kEnemyH;
+                    const bool below = r * kCell >= y + h;
                     const bool stone = level.Cells[r - 1][c] != 0;
-                    EXPECT_FALSE(stone && Overlap(x, y, kEnemyW, kEnemyH, kMapX + c * kCell, r * kCell, kCell, kCell))
+                    EXPECT_FALSE(stone && Overlap(x, y, w, h, kMapX + c * kCell, r * kCell, kCell, kCell))
                         << "inside the stone of row " << r << ", column " << c;
                     clear &= !(stone && below);
                 }
                 openColumn |= clear;
             }
-            EXPECT_TRUE(openColumn) << "no free way up from the floor";
-            for (std::size_t o = 0; o < e; ++o)
-                EXPECT_FALSE(Overlap(x, y, kEnemyW, kEnemyH, enemies[o].Values[0], enemies[o].Values[1], kEnemyW, kEnemyH))
-                    << "on top of another enemy";
+            if (index < kFirstLevels) EXPECT_TRUE(openColumn) << "no free way up from the floor";
+            for (std::size_t o = 0; o < e; ++o) {
+                const Placed& q = enemies[o];
+                const int qw = q.Header == "x4" ? 72 : 24, qh = q.Header == "x4" ? 72 : 23;
+                EXPECT_FALSE(Overlap(x, y, w, h, q.Values[0], q.Values[1], qw, qh)) << "on top of another enemy";
+            }
         }
     }
-    EXPECT_GE(authored, 5);
+    EXPECT_EQ(authored, LevelFile::Records) << "every level is designed";
 }

@@ -1,0 +1,104 @@
+// gorbin-bot [--data DIR] [--seed N | --seeds N,N...] [--check] [--report] LEVEL...
+// Plays each level headless and prints one JSON object a level (and seed) on its own line.
+//   --check   exit status 1 when a level is won in no seed, or only with less than 10 % of
+//             its time left in every seed
+//   --report  print the markdown table of docs/levels.md instead of the JSON lines
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "Play.h"
+#include "Report.h"
+
+namespace {
+
+int Usage(const std::string& why) {
+    std::cerr << "gorbin-bot: " << why
+              << "\nusage: gorbin-bot [--data DIR] [--seed N | --seeds N,N...] [--check] [--report]"
+                 " [--think TICKS] [--frames DIR] [--trace] LEVEL...\n"
+              << "  LEVEL is a number from 1 to 120 or a range such as 11-20\n";
+    return 2;
+}
+
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && !s.empty();
+}
+
+std::string ExecutableDir() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : exe.parent_path().string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bot::PlayOptions options;
+    options.dataDir = (std::filesystem::path(ExecutableDir()) / "Data").string();
+    std::vector<std::uint64_t> seeds;
+    std::vector<int> levels;
+    bool check = false, report = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--trace" || arg == "--check" || arg == "--report") {
+            (arg == "--trace" ? options.bot.trace : arg == "--check" ? check : report) = true;
+            continue;
+        }
+        if (arg == "--data" || arg == "--seed" || arg == "--seeds" || arg == "--frames" || arg == "--think") {
+            if (i + 1 >= argc) return Usage(arg + " needs a value");
+            const std::string v = argv[++i];
+            if (arg == "--data") {
+                options.dataDir = v;
+            } else if (arg == "--frames") {
+                options.framesDir = v;
+            } else if (arg == "--think") {
+                if (!ParseNumber(v, options.bot.thinkTicks)) return Usage("--think takes a number of ticks");
+            } else {
+                std::size_t from = 0;
+                while (from <= v.size()) {
+                    const std::size_t comma = std::min(v.find(',', from), v.size());
+                    std::uint64_t seed = 0;
+                    if (!ParseNumber(v.substr(from, comma - from), seed)) return Usage(arg + " takes numbers");
+                    seeds.push_back(seed);
+                    from = comma + 1;
+                }
+            }
+            continue;
+        }
+        int first = 0, last = 0;
+        const auto dash = arg.find('-', 1);
+        const bool range = dash != std::string::npos;
+        if (!(range ? ParseNumber(arg.substr(0, dash), first) && ParseNumber(arg.substr(dash + 1), last)
+                    : (ParseNumber(arg, first) && (last = first, true))) ||
+            first < 1 || last > 120 || first > last)
+            return Usage("not a level or range of levels: " + arg);
+        for (int n = first; n <= last; ++n) levels.push_back(n);
+    }
+    if (levels.empty()) return Usage("no level given");
+    if (seeds.empty()) seeds.push_back(1);
+
+    std::vector<bot::LevelSummary> summaries;
+    for (int level : levels) {
+        bot::LevelSummary s;
+        s.level = level;
+        for (std::uint64_t seed : seeds) {
+            s.runs.push_back(bot::PlayLevel(options, level, seed));
+            if (!report) std::cout << bot::ToJson(s.runs.back()) << std::endl;
+        }
+        summaries.push_back(std::move(s));
+    }
+    if (report) std::cout << bot::ReportTable(options.dataDir + "/stm.cm", summaries);
+
+    int bad = 0;
+    if (check)
+        for (const bot::LevelSummary& s : summaries)
+            if (const std::string why = bot::Verdict(s); !why.empty()) {
+                std::cerr << "gorbin-bot: " << why << '\n';
+                ++bad;
+            }
+    return bad ? 1 : 0;
+}
