@@ -22,6 +22,10 @@ class Bitmap {
 public:
     Bitmap() = default;
     Bitmap(int width, int height, Colour fill = 0);
+    Bitmap(const Bitmap&) = default;
+    Bitmap(Bitmap&&) noexcept = default;
+    Bitmap& operator=(const Bitmap& other);
+    Bitmap& operator=(Bitmap&& other) noexcept;
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -29,10 +33,22 @@ public:
     void SetSize(int width, int height);
 
     Colour Pixel(int x, int y) const { return pixels_[std::size_t(y) * width_ + x]; }
-    void SetPixel(int x, int y, Colour c) { pixels_[std::size_t(y) * width_ + x] = c & 0xFFFFFF; }
-    Colour* Row(int y) { return pixels_.data() + std::size_t(y) * width_; }
+    void SetPixel(int x, int y, Colour c) {
+        ++stamp_;
+        pixels_[std::size_t(y) * width_ + x] = c & 0xFFFFFF;
+    }
+    // Writing through the row counts as a change from the moment it is asked for: ask for a
+    // row when about to write, and keep no row pointer for later writes.
+    Colour* Row(int y) {
+        ++stamp_;
+        return pixels_.data() + std::size_t(y) * width_;
+    }
     const Colour* Row(int y) const { return pixels_.data() + std::size_t(y) * width_; }
     const std::vector<Colour>& Pixels() const { return pixels_; }
+    // Grows with every change of this picture's pixels or size (and with every assignment to
+    // it), never going back: what was worked out from the pixels at one stamp holds while the
+    // stamp stays.
+    std::uint64_t Stamp() const { return stamp_; }
 
     void Fill(Colour c);
     // Fills [left, right) x [top, bottom), clipped to the picture.
@@ -49,9 +65,13 @@ public:
     // Greyscale in `levels` steps (256 or 16), keeping the picture's size.
     void Greyscale(int levels);
 
-    bool operator==(const Bitmap&) const = default;
+    // Same size and pixels.
+    bool operator==(const Bitmap& other) const {
+        return width_ == other.width_ && height_ == other.height_ && pixels_ == other.pixels_;
+    }
 
 private:
     int width_ = 0, height_ = 0;
     std::vector<Colour> pixels_;
+    std::uint64_t stamp_ = 0;
 };

@@ -160,6 +160,7 @@ bool ReadPictureSetBytes(const std::string& bytes, PictureCollection& into, std:
         std::string why;
         if (!png.empty() && !DecodePng(png, item.Picture, &why))
             return Fail(error, ItemPrefix(i, item.Name) + why);
+        item.PrepareDrawing();  // now, rather than in the first frame that draws it
         read.Add(std::move(item));
     }
     if (in.Left() != 0) return Fail(error, "picture set file has bytes after its last item");

@@ -11,7 +11,14 @@ bool BoxesOverlap(const Rect& a, const Rect& b) {
     return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 
-int TruncToInt(double v) { return int(std::trunc(v)); }
+// Whole pixels, toward zero. A sprite further out than any surface (a level may place one
+// anywhere, and some fly on without end) stops at a limit that leaves room for its box, so
+// no box arithmetic overflows.
+int TruncToInt(double v) {
+    constexpr double FarAway = 1 << 30;
+    if (std::isnan(v)) return 0;
+    return int(std::trunc(std::clamp(v, -FarAway, FarAway)));
+}
 
 }  // namespace
 
@@ -153,29 +160,115 @@ void TBackgroundSprite::Draw(Bitmap& surface, int shiftX, int shiftY) const {
 
 // ---- TSpriteEngine ------------------------------------------------------------------------
 
+// Room for the biggest scenes the game makes (a bomb and a big group together reach about
+// 1800 sprites), so a frame that brings them does not grow the lists as it goes.
+constexpr std::size_t RoomForSprites = 2048;
+
+TSpriteEngine::TSpriteEngine(SpriteOwner* owner) : owner_(owner) {
+    sprites_.reserve(RoomForSprites);
+    doomed_.reserve(RoomForSprites);
+    waiting_.reserve(RoomForSprites);
+    order_.reserve(RoomForSprites);
+    arrivals_.reserve(RoomForSprites);
+    merged_.reserve(RoomForSprites);
+}
+
 TSpriteEngine::~TSpriteEngine() { Clear(); }
 
 void TSpriteEngine::Register(TSprite* sprite) {
+    ++created_;
     sprites_.push_back(sprite);
     // A new sprite holds Z 0 and goes before the sprites already at 0.
-    auto at = std::lower_bound(drawOrder_.begin(), drawOrder_.end(), 0,
-                               [](const TSprite* s, int z) { return s->Z() < z; });
-    drawOrder_.insert(at, sprite);
+    sprite->placed_ = ++placements_;
+    sprite->awaitingMerge_ = true;
+    waiting_.push_back(sprite);
+}
+
+void TSpriteEngine::Vacate(TSprite* sprite) const {
+    const Placing key{sprite->z_, sprite->placed_, nullptr};
+    auto at = std::lower_bound(order_.begin(), order_.end(), key, DrawnBefore);
+    if (at != order_.end() && at->sprite == sprite) {
+        at->sprite = nullptr;
+        ++gaps_;
+    }
 }
 
 void TSpriteEngine::Unregister(TSprite* sprite) {
     if (freeing_) return;  // Clear and Dead rebuild the lists themselves
     sprites_.erase(std::find(sprites_.begin(), sprites_.end(), sprite));
-    drawOrder_.erase(std::find(drawOrder_.begin(), drawOrder_.end(), sprite));
+    if (sprite->awaitingMerge_)
+        waiting_.erase(std::find(waiting_.begin(), waiting_.end(), sprite));
+    else
+        Vacate(sprite);
     ++generation_;
 }
 
 void TSpriteEngine::Reorder(TSprite* sprite, int z) {
-    drawOrder_.erase(std::find(drawOrder_.begin(), drawOrder_.end(), sprite));
+    // Placed before every sprite already holding this Z: the newest placing is drawn first.
+    if (!sprite->awaitingMerge_) {
+        Vacate(sprite);
+        sprite->awaitingMerge_ = true;
+        waiting_.push_back(sprite);
+    }
     sprite->z_ = z;
-    auto at = std::lower_bound(drawOrder_.begin(), drawOrder_.end(), z,
-                               [](const TSprite* s, int value) { return s->Z() < value; });
-    drawOrder_.insert(at, sprite);
+    sprite->placed_ = ++placements_;
+}
+
+void TSpriteEngine::Merge() const {
+    if (waiting_.empty() && gaps_ == 0) return;
+    // Newest first, with the keys as they are now: a sprite placed twice while waiting has
+    // only its last key.
+    arrivals_.clear();
+    for (auto it = waiting_.rbegin(); it != waiting_.rend(); ++it) {
+        TSprite* sprite = *it;
+        arrivals_.push_back({sprite->z_, sprite->placed_, sprite});
+        sprite->awaitingMerge_ = false;
+    }
+    waiting_.clear();
+
+    // Sprites nearly always wait in the order they were placed, and the game uses a handful
+    // of Z values: then taking the arrivals Z by Z keeps them in drawing order without a sort.
+    constexpr int FewZ = 16;
+    int zs[FewZ];
+    int zCount = 0;
+    bool byZ = true;
+    for (std::size_t i = 0; i < arrivals_.size() && byZ; ++i) {
+        if (i > 0 && arrivals_[i - 1].placed < arrivals_[i].placed) byZ = false;
+        const int z = arrivals_[i].z;
+        if (std::find(zs, zs + zCount, z) != zs + zCount) continue;
+        if (zCount == FewZ) byZ = false;
+        else zs[zCount++] = z;
+    }
+    if (byZ) {
+        std::sort(zs, zs + zCount);
+    } else {
+        std::sort(arrivals_.begin(), arrivals_.end(),
+                  [](const Placing& a, const Placing& b) { return DrawnBefore(a, b); });
+        zs[0] = 0;
+        zCount = 1;
+    }
+
+    merged_.clear();
+    merged_.reserve(order_.size() - gaps_ + arrivals_.size());
+    auto old = order_.begin();
+    for (int k = 0; k < zCount; ++k)
+        for (const Placing& next : arrivals_) {
+            if (byZ && next.z != zs[k]) continue;
+            for (; old != order_.end() && DrawnBefore(*old, next); ++old)
+                if (old->sprite) merged_.push_back(*old);
+            merged_.push_back(next);
+        }
+    for (; old != order_.end(); ++old)
+        if (old->sprite) merged_.push_back(*old);
+    order_.swap(merged_);
+    gaps_ = 0;
+}
+
+const std::vector<TSprite*>& TSpriteEngine::DrawOrder() const {
+    Merge();
+    orderView_.clear();
+    for (const Placing& p : order_) orderView_.push_back(p.sprite);
+    return orderView_;
 }
 
 void TSpriteEngine::Move(int lag) {
@@ -189,9 +282,11 @@ void TSpriteEngine::Move(int lag) {
 }
 
 void TSpriteEngine::Draw(Bitmap& surface) {
+    Merge();
     const int shiftX = int(std::trunc(X)), shiftY = int(std::trunc(Y));
     const Rect screen{0, 0, surface.Width(), surface.Height()};
-    for (const TSprite* sprite : drawOrder_) {
+    for (const Placing& p : order_) {
+        const TSprite* sprite = p.sprite;
         if (!sprite->Visible) continue;
         Rect box = sprite->Box();
         box = {box.Left + shiftX, box.Top + shiftY, box.Right + shiftX, box.Bottom + shiftY};
@@ -203,25 +298,38 @@ void TSpriteEngine::Draw(Bitmap& surface) {
 void TSpriteEngine::Dead() {
     if (std::none_of(sprites_.begin(), sprites_.end(), [](TSprite* s) { return s->Dead(); }))
         return;
+    // The scratch list is borrowed, not shared, in case a destructor reaches the engine.
     std::vector<TSprite*> doomed;
+    doomed.swap(doomed_);
+    doomed.clear();
     std::erase_if(sprites_, [&](TSprite* s) {
         if (s->Dead()) doomed.push_back(s);
         return s->Dead();
     });
-    std::erase_if(drawOrder_, [](TSprite* s) { return s->Dead(); });
+    std::erase_if(order_, [](const Placing& p) { return !p.sprite || p.sprite->Dead(); });
+    gaps_ = 0;
+    std::erase_if(waiting_, [](TSprite* s) { return s->Dead(); });
     ++generation_;
     freeing_ = true;
     for (TSprite* s : doomed) delete s;
     freeing_ = false;
+    doomed.clear();
+    doomed_.swap(doomed);
 }
 
 void TSpriteEngine::Clear() {
     if (sprites_.empty()) return;
     std::vector<TSprite*> all;
+    all.swap(doomed_);
+    all.clear();
     all.swap(sprites_);
-    drawOrder_.clear();
+    order_.clear();
+    waiting_.clear();
+    gaps_ = 0;
     ++generation_;
     freeing_ = true;
     for (TSprite* s : all) delete s;
     freeing_ = false;
+    all.clear();
+    doomed_.swap(all);
 }

@@ -1,6 +1,7 @@
 // The sprite engine: every moving and drawn object of the game is a sprite it owns.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,8 @@ private:
     TSpriteEngine& engine_;
     int z_ = 0;
     bool dead_ = false;
+    bool awaitingMerge_ = false;  // placed, but not yet merged into the engine's drawing order
+    std::uint64_t placed_ = 0;    // when it was last given a Z; later is drawn first among equals
     mutable std::shared_ptr<TSprite*> alive_;  // made on first use only
 };
 
@@ -127,7 +130,7 @@ private:
 
 class TSpriteEngine {
 public:
-    explicit TSpriteEngine(SpriteOwner* owner = nullptr) : owner_(owner) {}
+    explicit TSpriteEngine(SpriteOwner* owner = nullptr);
     ~TSpriteEngine();
     TSpriteEngine(const TSpriteEngine&) = delete;
     TSpriteEngine& operator=(const TSpriteEngine&) = delete;
@@ -153,10 +156,12 @@ public:
     void Clear();
 
     int Count() const { return int(sprites_.size()); }
+    // Sprites made since the engine was, for telling a frame's own allocations from them.
+    std::uint64_t Created() const { return created_; }
     // In creation order.
     TSprite& At(int index) const { return *sprites_[std::size_t(index)]; }
     // In drawing order (ascending Z).
-    const std::vector<TSprite*>& DrawOrder() const { return drawOrder_; }
+    const std::vector<TSprite*>& DrawOrder() const;
 
 private:
     friend class TSprite;
@@ -164,9 +169,34 @@ private:
     void Unregister(TSprite* sprite);
     void Reorder(TSprite* sprite, int z);
 
+    // One place in the drawing order. A sprite taken out (freed, or given another Z) leaves
+    // its key behind with no sprite, so the keys stay sorted until the next merge.
+    struct Placing {
+        int z;
+        std::uint64_t placed;
+        TSprite* sprite;
+    };
+    static bool DrawnBefore(const Placing& a, const Placing& b) {
+        return a.z < b.z || (a.z == b.z && a.placed > b.placed);
+    }
+    // Takes the sprite out of the merged drawing order.
+    void Vacate(TSprite* sprite) const;
+    // Brings the sprites placed since the last merge into the drawing order and closes the
+    // gaps. Placing a thousand sparks in one frame then costs one merge before the frame is
+    // drawn instead of a thousand insertions into a long list.
+    void Merge() const;
+
     SpriteOwner* owner_;
-    std::vector<TSprite*> sprites_;    // creation order; the engine owns them
-    std::vector<TSprite*> drawOrder_;  // ascending Z, newest-placed first among equals
-    unsigned generation_ = 0;          // bumped by Clear, so a pass notices it
+    std::vector<TSprite*> sprites_;            // creation order; the engine owns them
+    mutable std::vector<Placing> order_;       // ascending Z, newest-placed first among equals
+    mutable std::vector<TSprite*> waiting_;    // placed since the last merge, in any order
+    mutable std::vector<Placing> arrivals_;    // scratch for the merge: the waiting, sorted
+    mutable std::vector<Placing> merged_;      // scratch for the merge
+    mutable std::size_t gaps_ = 0;             // entries of order_ without a sprite
+    mutable std::vector<TSprite*> orderView_;  // what DrawOrder() hands out
+    std::vector<TSprite*> doomed_;             // scratch for the sweep and Clear
+    std::uint64_t placements_ = 0;
+    unsigned generation_ = 0;                  // bumped by Clear, so a pass notices it
+    std::uint64_t created_ = 0;
     bool freeing_ = false;
 };
