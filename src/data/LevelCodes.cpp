@@ -36,9 +36,15 @@ std::uint32_t TForm1::LevelForCode(const std::string& code) {
 
 std::string TForm1::CodeForLevel(int n) {
     std::vector<std::string> lines;
-    if (!ReadCodeLines(Machine.DataDir, lines) || n < 1 || std::size_t(n) > lines.size()) {
+    std::string code;
+    if (ReadCodeLines(Machine.DataDir, lines) && n >= 1 && std::size_t(n) <= lines.size())
+        code = CodeFile::UpperAscii(CodeFile::Scramble(lines[std::size_t(n - 1)]));
+    // A line that is no code the player could type back (damaged, or another file's) is as
+    // corrupt as a missing one.
+    if (code.empty() || code.size() > CodeFile::MaxCodeLength ||
+        code.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ ") != std::string::npos) {
         ShowMessage("File corrupt!\r\nPlease reinstall gorbin.", MsgKind::Error, {MsgButton::Abort});
         return "0";
     }
-    return CodeFile::UpperAscii(CodeFile::Scramble(lines[std::size_t(n - 1)]));
+    return code;
 }

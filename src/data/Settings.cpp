@@ -1,5 +1,7 @@
 // The player's settings, the run counter and the last level code, kept in the store.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/TForm1.h"
 
@@ -8,9 +10,11 @@ namespace {
 constexpr const char* kKey = "Software\\Zephsoft\\Gorbin\\Settings";
 constexpr const char* kRunCounter = "Prippssfatklassiisverige";
 
-// A value of the wrong type reads as its default; any integer but 0 is true.
-bool ReadFlag(const SettingsStore& store, const char* name, bool fallback) {
+// Any integer but 0 is true. A value missing from the key reads as its default; so does one
+// of the wrong type, whose name goes into `unreadable` so the player can be told.
+bool ReadFlag(const SettingsStore& store, const char* name, bool fallback, std::vector<std::string>& unreadable) {
     const auto v = store.ReadInteger(kKey, name);
+    if (!v && store.ValueExists(kKey, name)) unreadable.push_back(name);
     return v ? *v != 0 : fallback;
 }
 
@@ -34,28 +38,42 @@ void TForm1::LoadSettings() {
         store.WriteString(kKey, "Lastpassword", "");
     }
     RunCount = 0;
+    std::vector<std::string> unreadable;
     if (!store.ValueExists(kKey, kRunCounter)) store.WriteInteger(kKey, kRunCounter, 0);
     // A counter that is no number, or a negative one, starts again from 0.
-    const std::int32_t runs = std::max(store.ReadInteger(kKey, kRunCounter).value_or(0), 0);
+    const auto counted = store.ReadInteger(kKey, kRunCounter);
+    if (!counted) unreadable.push_back(kRunCounter);
+    const std::int32_t runs = std::max(counted.value_or(0), 0);
     RunCount = runs == INT32_MAX ? runs : runs + 1;
     store.WriteInteger(kKey, kRunCounter, RunCount);
 
-    StretchSurface = ReadFlag(store, "Stretchsurface", false);
+    StretchSurface = ReadFlag(store, "Stretchsurface", false, unreadable);
     Check(MainMenu1, "DoStretch2", StretchSurface);
-    WaitVBlank = ReadFlag(store, "waitblank", true);
+    WaitVBlank = ReadFlag(store, "waitblank", true, unreadable);
     Check(MainMenu1, "DoHsync1", WaitVBlank);
-    HighFx = ReadFlag(store, "fxmode", true) ? 1 : 0;
+    HighFx = ReadFlag(store, "fxmode", true, unreadable) ? 1 : 0;
     Check(MainMenu1, "High1", HighFx != 0);
     Check(MainMenu1, "low1", HighFx == 0);
-    FullScreen = ReadFlag(store, "fullscreen", false);
+    FullScreen = ReadFlag(store, "fullscreen", false, unreadable);
     Check(MainMenu1, "FullScreen1", FullScreen);
 
     DXSound1.Initialize();
-    SoundOn = ReadFlag(store, "soundfx", true);
+    SoundOn = ReadFlag(store, "soundfx", true, unreadable);
     Check(MainMenu1, "Standard1", SoundOn);
     if (!SoundOn) DXSound1.Finalize();
 
-    LevelCode = store.ReadString(kKey, "Lastpassword").value_or("");
+    const auto code = store.ReadString(kKey, "Lastpassword");
+    if (!code && store.ValueExists(kKey, "Lastpassword")) unreadable.push_back("Lastpassword");
+    LevelCode = code.value_or("");
+
+    // The store's own error, told once; the values are right again at the next save.
+    if (!unreadable.empty()) {
+        std::string names;
+        for (const std::string& name : unreadable) names += (names.empty() ? "" : ", ") + name;
+        ShowMessage("Settings damaged...\r\nThese stored settings could not be read and take their "
+                    "defaults:\r\n" + names + ".",
+                    MsgKind::Warning, {MsgButton::OK});
+    }
 }
 
 void TForm1::SaveSettings() {

@@ -1,6 +1,7 @@
 #include "enemies/Moving.h"
 
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 
 #include "app/TForm1.h"
@@ -40,7 +41,10 @@ int PickFrom(TForm1& game, unsigned allowed) {
 
 tMovingTama::tMovingTama(TSpriteEngine& engine) : tTamasprite(engine) {}
 
-void tMovingTama::Wait() { WaitCounter = WaitBase + GameOf(*this).Random(32); }
+// WaitBase comes from the level as any 32-bit number; the sum wraps as 32-bit arithmetic does.
+void tMovingTama::Wait() {
+    WaitCounter = int(std::int32_t(std::uint32_t(WaitBase) + std::uint32_t(GameOf(*this).Random(32))));
+}
 
 void tMovingTama::PickDir(unsigned allowed) { Dir = PickFrom(GameOf(*this), allowed); }
 

@@ -1,6 +1,7 @@
 #include "platform/Bmp.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -46,9 +47,16 @@ bool SaveBmp(const std::string& path, const Bitmap& picture, std::string* error)
         out.append(rowBytes - w * 3, '\0');
     }
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) file.write(out.data(), std::streamsize(out.size()));
     if (!file) {
         if (error) *error = std::strerror(errno);
+        return false;
+    }
+    file.write(out.data(), std::streamsize(out.size()));
+    file.close();  // the last bytes reach the disk here, or fail to
+    if (!file) {
+        // A full disk leaves a cut-off picture behind; no picture at all is better.
+        if (error) *error = std::strerror(errno);
+        std::remove(path.c_str());
         return false;
     }
     return true;

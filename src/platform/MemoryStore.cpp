@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -137,7 +138,7 @@ bool MemoryStore::SaveToFile(const std::string& path) const {
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << Serialise();
-        out.flush();
+        out.close();
         if (!out) {
             std::remove(temporary.c_str());
             return false;
@@ -147,12 +148,25 @@ bool MemoryStore::SaveToFile(const std::string& path) const {
 }
 
 bool MemoryStore::LoadFromFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && !ec) {
         keys_.clear();
         return true;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Deserialise(text.str(), error);
+    // A store that is there but cannot be read is not an empty one: taking it for one would
+    // write the defaults over everything it holds.
+    std::string text;
+    std::FILE* file = ec ? nullptr : std::fopen(path.c_str(), "rb");
+    bool read = file != nullptr;
+    if (file) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+        read = !std::ferror(file);
+        std::fclose(file);
+    }
+    if (!read) {
+        if (error) *error = "cannot read the file";
+        return false;
+    }
+    return Deserialise(text, error);
 }

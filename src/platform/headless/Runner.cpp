@@ -28,8 +28,9 @@ public:
         return platform_.Store.LoadFromFile(options_.StoreFile, &error);
     }
 
-    void SaveStore() {
-        if (!options_.StoreFile.empty()) platform_.Store.SaveToFile(options_.StoreFile);
+    // False when the file could not be written; it then still holds what it held before.
+    bool SaveStore() {
+        return options_.StoreFile.empty() || platform_.Store.SaveToFile(options_.StoreFile);
     }
 
     // The window is created and shown as the desktop does it.
@@ -218,7 +219,10 @@ int RunHeadless(const RunnerOptions& options, std::istream& script, std::ostream
         out.flush();
         return 2;
     }
-    session.SaveStore();
     out.flush();
+    if (!session.SaveStore()) {
+        err << "store file " << options.StoreFile << ": cannot write it; it keeps what it held\n";
+        return 2;
+    }
     return 0;
 }
