@@ -14,9 +14,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/TForm1.h"
 #include "mail/TForm2.h"
@@ -234,6 +236,89 @@ public:
 private:
     int fd_;
     int port_;
+};
+
+// One SMTP conversation that goes wrong on purpose, on a thread of its own: it answers every
+// command with 250 (354 to DATA) until the stage it is told to fail at, and there it closes the
+// connection, sends a 554, or falls silent for good.
+class FailingSmtp {
+public:
+    enum class At { Greeting, MailFrom, InsideData, EndOfData };
+    enum class How { Drop, Reject, Hang };
+
+    FailingSmtp(At at, How how) : at_(at), how_(how) {
+        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        listen(listener_, 1);
+        socklen_t size = sizeof a;
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &size);
+        port_ = ntohs(a.sin_port);
+        pipe2(stop_, O_CLOEXEC);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~FailingSmtp() {
+        const char c = 0;
+        (void)!write(stop_[1], &c, 1);
+        thread_.join();
+        for (int fd : {listener_, stop_[0], stop_[1]}) close(fd);
+    }
+    int Port() const { return port_; }
+
+private:
+    // Waits for input on `fd`, or for the end of the test; false at the end.
+    bool Wait(int fd) {
+        pollfd p[2] = {{fd, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+        return poll(p, 2, -1) > 0 && !(p[1].revents & POLLIN);
+    }
+    void Serve() {
+        if (!Wait(listener_)) return;
+        const int fd = accept(listener_, nullptr, nullptr);
+        if (fd < 0) return;
+        const auto say = [fd](const char* line) { (void)!write(fd, line, std::strlen(line)); };
+        // Fails here if this is the stage; true when the conversation is over.
+        const auto fail = [&](At stage) {
+            if (stage != at_) return false;
+            if (how_ == How::Reject) say("554 5.0.0 not today\r\n");
+            if (how_ == How::Hang) Wait(-1);
+            return true;
+        };
+        std::string text;
+        bool inData = false;
+        if (!fail(At::Greeting)) {
+            say("220 failing.example ESMTP\r\n");
+            char buffer[512];
+            for (ssize_t n; Wait(fd) && (n = read(fd, buffer, sizeof buffer)) > 0;) {
+                text.append(buffer, std::size_t(n));
+                if (inData) {
+                    if (fail(At::InsideData)) break;
+                    const std::size_t end = text.find("\r\n.\r\n");
+                    if (end == std::string::npos) continue;
+                    if (fail(At::EndOfData)) break;
+                    say("250 queued\r\n");
+                    text.erase(0, end + 5);
+                    inData = false;
+                }
+                bool over = false;
+                for (std::size_t eol; !inData && !over && (eol = text.find("\r\n")) != std::string::npos;) {
+                    const std::string line = text.substr(0, eol);
+                    text.erase(0, eol + 2);
+                    if (line.starts_with("MAIL") && (over = fail(At::MailFrom))) break;
+                    inData = line == "DATA";
+                    say(inData ? "354 go on\r\n" : line.starts_with("QUIT") ? "221 bye\r\n" : "250 ok\r\n");
+                }
+                if (over) break;
+            }
+        }
+        close(fd);
+    }
+
+    At at_;
+    How how_;
+    int listener_ = -1, port_ = 0, stop_[2] = {-1, -1};
+    std::thread thread_;
 };
 
 MailMessage LocalMessage(int port) {
@@ -532,7 +617,37 @@ TEST(CurlMail, EveryNetworkFailureIsReportedWithinTheLimits) {
         {"a server that never greets", silent.Port()},
         {"a server that refuses the recipient", rejecting.Port()},
     };
+    using At = FailingSmtp::At;
+    using How = FailingSmtp::How;
+    FailingSmtp rejectsAtOnce(At::Greeting, How::Reject), rejectsSender(At::MailFrom, How::Reject),
+        dropsMidSend(At::InsideData, How::Drop), dropsBeforeQueueing(At::EndOfData, How::Drop),
+        rejectsTheMessage(At::EndOfData, How::Reject), hangsAfterTheMessage(At::EndOfData, How::Hang);
+    const Case failing[] = {
+        {"a 554 greeting", rejectsAtOnce.Port()},
+        {"a 554 to the sender", rejectsSender.Port()},
+        {"a server that drops the connection inside the message", dropsMidSend.Port()},
+        {"a server that drops the connection at the end of the message", dropsBeforeQueueing.Port()},
+        {"a 554 to the message", rejectsTheMessage.Port()},
+        {"a server that takes the message and never answers", hangsAfterTheMessage.Port()},
+        // TEST-NET-1 is never routed: the connection fails at once or times out.
+        {"no route to the host", -1},
+    };
     CurlMail client(MailTimeouts{500, 3000});
+    for (const Case& c : failing) {
+        SCOPED_TRACE(c.What);
+        MailMessage m = LocalMessage(c.Port);
+        if (c.Port < 0) {
+            m.Host = "192.0.2.1";
+            m.Port = 25;
+        }
+        // Long enough that a server dropping inside the message gets part of it.
+        m.Body.insert(m.Body.end(), 400, std::string(70, 'x'));
+        std::string error;
+        const auto start = Clock::now();
+        EXPECT_FALSE(client.Send(m, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         std::string error;

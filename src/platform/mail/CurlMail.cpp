@@ -1,6 +1,7 @@
 #include "platform/mail/CurlMail.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -193,10 +194,17 @@ bool CurlMail::Send(const MailMessage& message, std::string& error) {
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(timeouts_.ConnectMs));
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(timeouts_.TotalMs));
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    // The overall limit does not cover the QUIT sent when the connection closes, which would
+    // otherwise wait two minutes for a server that took the message and fell silent.
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, std::max(1L, long(timeouts_.TotalMs + 999) / 1000));
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, reason);
 
     const CURLcode result = curl_easy_perform(c);
     if (result == CURLE_OK) return true;
+    // After a failure the server gets no polite QUIT: closing now ends the call within the limits.
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(c, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK && socket != CURL_SOCKET_BAD)
+        shutdown(socket, SHUT_RDWR);
     error = reason[0] ? reason : curl_easy_strerror(result);
     return false;
 }
