@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -12,6 +13,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <SDL.h>
+#include <cmath>
+#include <fstream>
 #include <functional>
 
 #include "app/TForm1.h"
@@ -209,6 +212,102 @@ TEST(DisplayView, PlacesTheSurfaceAsTheOptionsSay) {
     }
 }
 
+namespace {
+
+// A surface whose every pixel has its own colour, none of them black.
+Bitmap Numbered(int width, int height) {
+    Bitmap b(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) b.SetPixel(x, y, RGB(0x80 | x, 0x80 | y, 0x80 | ((x * 7 + y) & 0x7F)));
+    return b;
+}
+
+// The view as the screen gets it, in device pixels.
+QImage Grab(SurfaceView& view) {
+    QImage shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shot.size(), view.size() * view.devicePixelRatioF());
+    return shot;
+}
+
+}  // namespace
+
+// Run again by ctest under QT_SCALE_FACTOR=2: on a dense screen the window keeps its size in
+// the desktop's own pixels and the surface is drawn sharp, each of its pixels an exact square
+// of device pixels, with nothing but black around it.
+TEST(DenseScreen, TheSurfaceAtOneToOneIsASquareOfWholeDevicePixelsPerPixel) {
+    Desktop d;
+    d.Show();
+    const double dpr = d.app.Window.devicePixelRatioF();
+    if (const QByteArray wanted = qgetenv("QT_SCALE_FACTOR"); !wanted.isEmpty()) EXPECT_EQ(dpr, wanted.toDouble());
+    d.game().DXTimer1.Enabled = false;
+    EXPECT_EQ(d.app.Window.size().width(), TForm1::InitialOuterWidth);  // the desktop's pixels
+
+    const Bitmap surface = Numbered(40, 30);
+    d.app.Window.Present(surface, doCenter);
+    RunEventsFor(30);
+    SurfaceView& view = *d.app.Window.View();
+    const QImage shot = Grab(view);
+    const QRect target = view.DeviceTargetRect();
+    const int n = std::max(1, int(dpr));
+    ASSERT_EQ(target.size(), QSize(40 * n, 30 * n));
+    int wrong = 0;
+    for (int y = 0; y < 30 * n; ++y)
+        for (int x = 0; x < 40 * n; ++x)
+            if ((shot.pixel(target.left() + x, target.top() + y) & 0xFFFFFF) != surface.Pixel(x / n, y / n)) ++wrong;
+    EXPECT_EQ(wrong, 0);
+    // Just outside the picture it is black all round.
+    for (int x = target.left() - 1; x <= target.right() + 1; ++x) {
+        EXPECT_EQ(shot.pixel(x, target.top() - 1) & 0xFFFFFF, 0u);
+        EXPECT_EQ(shot.pixel(x, target.bottom() + 1) & 0xFFFFFF, 0u);
+    }
+    for (int y = target.top(); y <= target.bottom(); ++y) {
+        EXPECT_EQ(shot.pixel(target.left() - 1, y) & 0xFFFFFF, 0u);
+        EXPECT_EQ(shot.pixel(target.right() + 1, y) & 0xFFFFFF, 0u);
+    }
+}
+
+TEST(DenseScreen, FullScreenKeepsFourToThreeBetweenBlackBars) {
+    struct Case {
+        const char* Name;
+        QSize Screen;
+        unsigned Options;
+    };
+    const Case cases[] = {
+        {"wide screen, stretched", {800, 450}, doFullScreen | doStretch},
+        {"tall screen, stretched", {400, 600}, doFullScreen | doStretch},
+        {"wide screen, centred", {1600, 900}, doFullScreen | doCenter},
+    };
+    const Bitmap surface = Numbered(64, 80);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SurfaceView view(nullptr);
+        view.resize(c.Screen);
+        view.Show(surface, c.Options);
+        const QImage shot = Grab(view);
+        // The 640 x 480 display the game sees, fitted to the screen.
+        const QSize display = QSize(640, 480).scaled(shot.size(), Qt::KeepAspectRatio);
+        EXPECT_EQ(display.width() * 3 / 4, display.height()) << display.width();
+        const QRect area((shot.width() - display.width()) / 2, (shot.height() - display.height()) / 2,
+                         display.width(), display.height());
+        const QRect target = view.DeviceTargetRect();
+        EXPECT_TRUE(area.contains(target));
+        if (c.Options & doStretch) EXPECT_EQ(target, area);
+        else EXPECT_EQ(target.width(), 64 * std::max(1, int(std::floor(display.width() / 640.0))));
+        int lit = 0, stray = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const bool black = (shot.pixel(x, y) & 0xFFFFFF) == 0;
+                if (target.contains(x, y)) lit += !black;
+                else stray += !black;
+            }
+        EXPECT_EQ(lit, target.width() * target.height());
+        EXPECT_EQ(stray, 0);
+        // The corners of the surface land in the corners of the target: nothing cut off.
+        EXPECT_EQ(shot.pixel(target.topLeft()) & 0xFFFFFF, surface.Pixel(0, 0));
+        EXPECT_EQ(shot.pixel(target.bottomRight()) & 0xFFFFFF, surface.Pixel(63, 79));
+    }
+}
+
 TEST(Keyboard, KeysFeedTheInputStatesAndTypingGetsVirtualKeyCodes) {
     Desktop d;
     d.Show();
@@ -279,6 +378,139 @@ TEST(Controllers, HotPluggedPadFeedsTheStatesAndLeavesNothingHeldWhenUnplugged) 
     EXPECT_EQ(pads.Count(), 0);
     EXPECT_FALSE(input.PhysicallyHeld(InputBit::Button1));
     EXPECT_FALSE(input.PhysicallyHeld(InputBit::Down));
+}
+
+namespace {
+
+// A controller plugged into SDL's virtual port for as long as it lives.
+class VirtualPad {
+public:
+    explicit VirtualPad(SDL_JoystickType type = SDL_JOYSTICK_TYPE_GAMECONTROLLER, Uint16 product = 0) {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = Uint16(type);
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.vendor_id = product ? 0x7A5E : 0;
+        desc.product_id = product;
+        desc.name = "Test Pad";
+        Device = SDL_JoystickAttachVirtualEx(&desc);
+        EXPECT_GE(Device, 0) << SDL_GetError();
+        joystick_ = SDL_JoystickOpen(Device);
+        id_ = SDL_JoystickInstanceID(joystick_);
+    }
+    ~VirtualPad() { Unplug(); }
+    void Button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(joystick_, b, down); }
+    void Axis(SDL_GameControllerAxis a, Sint16 v) { SDL_JoystickSetVirtualAxis(joystick_, a, v); }
+    void Unplug() {
+        if (!joystick_) return;
+        SDL_JoystickClose(joystick_);
+        // The device index moves as pads come and go; the instance finds it again.
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == id_) SDL_JoystickDetachVirtual(i);
+        joystick_ = nullptr;
+    }
+    int Device = -1;
+
+private:
+    SDL_Joystick* joystick_ = nullptr;
+    SDL_JoystickID id_ = -1;
+};
+
+void Settle(Controllers& pads) {
+    SDL_JoystickUpdate();
+    pads.Pump();
+}
+
+}  // namespace
+
+// The cases a player meets: unplugging while the game's window is in the background, and one of
+// two pads (and the keyboard) holding the same direction going away.
+TEST(Controllers, UnpluggingNeverLeavesAStateHeldThatNothingHolds) {
+    InputDevice input;
+    Controllers pads(input);
+    {
+        VirtualPad pad;
+        Settle(pads);
+        pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+        pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 30000);
+        Settle(pads);
+        ASSERT_TRUE(input.PhysicallyHeld(InputBit::Button1));
+        pads.SetListening(false);  // the window went to the background
+        EXPECT_FALSE(input.PhysicallyHeld(InputBit::Button1));
+        EXPECT_FALSE(input.PhysicallyHeld(InputBit::Right));
+        pad.Unplug();
+        Settle(pads);
+        pads.SetListening(true);
+        EXPECT_EQ(pads.Count(), 0);
+        EXPECT_FALSE(input.PhysicallyHeld(InputBit::Button1));
+        EXPECT_FALSE(input.PhysicallyHeld(InputBit::Right));
+    }
+    {
+        // Still held when the window comes back: the pad presses it again.
+        VirtualPad pad;
+        Settle(pads);
+        pad.Button(SDL_CONTROLLER_BUTTON_B, true);
+        Settle(pads);
+        pads.SetListening(false);
+        pads.SetListening(true);
+        EXPECT_TRUE(input.PhysicallyHeld(InputBit::Button2));
+        pad.Unplug();
+        Settle(pads);
+        EXPECT_FALSE(input.PhysicallyHeld(InputBit::Button2));
+    }
+    {
+        VirtualPad first, second;
+        Settle(pads);
+        ASSERT_EQ(pads.Count(), 2);
+        input.PhysicalDown(InputBit::Left);  // the keyboard's Left arrow
+        first.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+        second.Axis(SDL_CONTROLLER_AXIS_LEFTX, -30000);
+        Settle(pads);
+        first.Unplug();
+        Settle(pads);
+        EXPECT_TRUE(input.PhysicallyHeld(InputBit::Left));
+        second.Unplug();
+        Settle(pads);
+        EXPECT_EQ(pads.Count(), 0);
+        EXPECT_TRUE(input.PhysicallyHeld(InputBit::Left));
+        input.PhysicalUp(InputBit::Left);
+        EXPECT_FALSE(input.PhysicallyHeld(InputBit::Left));
+    }
+}
+
+// A controller SDL does not know becomes one through a gamecontrollerdb.txt, even when it was
+// plugged in before the game started.
+TEST(Controllers, AMappingFileMakesAnUnknownJoystickAController) {
+    VirtualPad pad(SDL_JOYSTICK_TYPE_UNKNOWN, 0x4242);
+    SDL_JoystickUpdate();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    ASSERT_FALSE(SDL_IsGameController(pad.Device));
+
+    char guid[64];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(pad.Device), guid, sizeof guid);
+    const std::string dir = QDir::tempPath().toStdString() + "/gorbin-pads";
+    QDir().mkpath(QString::fromStdString(dir + "/config"));
+    const std::string file = dir + "/config/gamecontrollerdb.txt";
+    {
+        std::ofstream db(file);
+        db << "# one pad\n" << guid << ",Test Pad,a:b3,b:b2,dpleft:b0,leftx:a0,lefty:a1,platform:Linux,\n";
+    }
+    const auto files = Controllers::MappingFiles(dir + "/Data", dir + "/config");
+    ASSERT_GE(files.size(), 2u);
+    EXPECT_EQ(files[0], dir + "/gamecontrollerdb.txt");  // beside the data folder: not there
+    EXPECT_EQ(Controllers::LoadMappings(files), std::vector<std::string>{file});
+    InputDevice input;
+    Controllers pads(input);  // as the game starts: mappings first, then the controllers
+    Settle(pads);
+    EXPECT_EQ(pads.Count(), 1);
+    pad.Button(SDL_GameControllerButton(3), true);  // the joystick's button 3 is the south button
+    Settle(pads);
+    EXPECT_TRUE(input.PhysicallyHeld(InputBit::Button1));
+    pad.Unplug();
+    Settle(pads);
+    EXPECT_FALSE(input.PhysicallyHeld(InputBit::Button1));
+    QDir(QString::fromStdString(dir)).removeRecursively();
 }
 
 TEST(Sound, PlaysWaitsAndStaysSilentWhenFinalised) {

@@ -59,6 +59,12 @@ TEST(Script, ParsesEveryCommandAndRejectsMistakes) {
         {"menu \"Low Fx mode", false, V::Nothing, "unterminated quote"},
         {"answer retry", true, V::Answer, ""},
         {"answer Maybe", false, V::Answer, "unknown button"},
+        {"answer later", true, V::Answer, ""},
+        {"seed 18446744073709551615", true, V::Seed, ""},
+        {"seed -1", false, V::Seed, "seed: not a number"},
+        {"preset \"K\"", true, V::Preset, ""},
+        {"preset \"K\" \"N\" \"text\"", true, V::Preset, ""},
+        {"preset \"K\" \"N\"", false, V::Preset, "expected 3"},
         {"lag 0", false, V::Lag, "not a number"},
         {"store \"K\" \"N\" 5", true, V::Store, ""},
         {"store \"K\" \"N\"", false, V::Store, "expected 3"},
@@ -125,6 +131,63 @@ TEST(Runner, ScriptErrorsNameTheLine) {
         const RunResult r = RunScript(script);
         EXPECT_EQ(r.Status, 2) << script;
         EXPECT_EQ(r.Err, error);
+    }
+}
+
+TEST(Runner, SeedAndPresetLinesAtTheHeadActBeforeStartUp) {
+    RunnerOptions options;
+    options.Seed = 7;
+    // The first stone of level 1 differs between seeds 7 and 8; the script's seed wins.
+    EXPECT_EQ(RunScript("start 1\ntick 100\ndump NextStone\n", options).Out, "{\"NextStone\":0}\n");
+    EXPECT_EQ(RunScript("# a recording\nseed 8\nstart 1\ntick 100\ndump NextStone\n", options).Out,
+              "{\"NextStone\":1}\n");
+
+    // Start-up reads what the presets hold: a key without values, and values of both kinds.
+    const RunResult r = RunScript(
+        "preset \"Software\\\\Zephsoft\\\\Gorbin\\\\Settings\"\n"
+        "preset \"Software\\\\Zephsoft\\\\Gorbin\\\\Settings\" \"fxmode\" 0\n"
+        "preset \"Software\\\\Zephsoft\\\\Gorbin\\\\Settings\" \"Lastpassword\" \"MOON\"\n"
+        "dump HighFx LevelCode RunCount\n");
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out, "{\"HighFx\":0,\"LevelCode\":\"MOON\",\"RunCount\":1}\n");
+
+    const std::pair<const char*, const char*> late[] = {
+        {"tick\nseed 3\n", "line 2: seed: only at the head of the script, before the game starts\n"},
+        {"dump tick\npreset \"K\"\n", "line 2: preset: only at the head of the script, before the game starts\n"},
+        {"seed 3\nseed x\n", "line 2: seed: not a number from 0 to 18446744073709551615: x\n"},
+    };
+    for (const auto& [script, error] : late) EXPECT_EQ(RunScript(script).Err, error) << script;
+}
+
+// "answer later" leaves the box up while the lines that follow run behind it, as a player's
+// box stays up on the desktop while the frame timer ticks on, until an answer line.
+TEST(Runner, AnswerLaterKeepsTheBoxOpenWhileTheTimerTicksBehindIt) {
+    struct Case {
+        const char* Script;
+        const char* Out;
+        const char* Err;
+    };
+    const Case cases[] = {
+        {"tick 3\nanswer later\nmenu Reset\ntick 5\nhold left\ntick 2\nanswer No\ndump tick GameState\n",
+         "{\"tick\":10,\"GameState\":9}\n", ""},
+        {"tick 3\nanswer later\nmenu Reset\ntick 5\ndump tick GameState messages\nanswer Yes\ndump GameState\n",
+         "{\"tick\":8,\"GameState\":9,\"messages\":[\"Quit the running game and reset to title-screen?\"]}\n"
+         "{\"GameState\":5}\n",
+         ""},
+        // Answers queued before the box still come first; a later one waits its turn.
+        {"answer Cancel\nanswer later\nmenu Quit\nmenu Quit\ntick 2\nanswer Cancel\ndump tick timer\n",
+         "{\"tick\":0,\"timer\":true}\n", ""},
+        // Behind a box the main window takes no commands.
+        {"answer later\nmenu Reset\nkey A\n", "",
+         "line 3: a message box is open: only tick, hold, release, answer, lag, store, dump and screenshot work\n"},
+        // A script that ends with the box up leaves it to its first button.
+        {"answer later\nmenu Reset\ntick 2\n", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Script);
+        const RunResult r = RunScript(c.Script);
+        EXPECT_EQ(r.Out, c.Out);
+        EXPECT_EQ(r.Err, c.Err);
     }
 }
 

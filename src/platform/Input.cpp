@@ -1,13 +1,22 @@
 #include "platform/Input.h"
 
-void InputDevice::PhysicalDown(InputBit b) { ++held_[std::size_t(b)]; }
+void InputDevice::PhysicalDown(InputBit b) {
+    if (++held_[std::size_t(b)] == 1 && OnHeldChange) OnHeldChange(b, true);
+}
 
 void InputDevice::PhysicalUp(InputBit b) {
     int& n = held_[std::size_t(b)];
-    if (n > 0) --n;
+    if (n == 0) return;
+    if (--n == 0 && OnHeldChange) OnHeldChange(b, false);
 }
 
-void InputDevice::ReleaseAllPhysical() { held_.fill(0); }
+void InputDevice::ReleaseAllPhysical() {
+    for (int i = 0; i < InputBitCount; ++i)
+        if (held_[std::size_t(i)] > 0) {
+            held_[std::size_t(i)] = 0;
+            if (OnHeldChange) OnHeldChange(InputBit(i), false);
+        }
+}
 
 void InputDevice::Poll() {
     InputStates next;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 enum class InputBit : std::uint8_t { Up, Down, Left, Right, Button1, Button2, Button9 };
 constexpr int InputBitCount = 7;
@@ -28,6 +29,9 @@ public:
     void PhysicalUp(InputBit b);
     void ReleaseAllPhysical();
     bool PhysicallyHeld(InputBit b) const { return held_[std::size_t(b)] > 0; }
+    // Told whenever a state goes from held by nothing to held by something, or back; a
+    // recording of these is all the game can tell of the keys and pads behind them.
+    std::function<void(InputBit, bool held)> OnHeldChange;
 
     // Refreshes the states from what is held; a consumed button stays out until released.
     void Poll();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Build.h"
+#include "DesktopPictures.h"
 #include "Listing.h"
 #include "Sheet.h"
 
@@ -18,7 +19,9 @@ const char kUsage[] =
     "       gorbin-data features OUT.cpp [--assets DIR] C++ source of the built-in pictures\n"
     "       gorbin-data set MANIFEST OUT_FILE [--assets DIR] one set file from one manifest\n"
     "       gorbin-data sheet SET_FILE OUT.png          a contact sheet of one set\n"
-    "       gorbin-data sheets DATA_DIR OUT_DIR         a contact sheet of every set in DATA_DIR\n";
+    "       gorbin-data sheets DATA_DIR OUT_DIR         a contact sheet of every set in DATA_DIR\n"
+    "       gorbin-data icons DATA_DIR OUT_DIR NAME     the launcher icon, OUT_DIR/NxN/apps/NAME.png\n"
+    "       gorbin-data help-pictures DATA_DIR OUT_DIR  the pictures of the help page\n";
 
 int Usage() {
     std::cerr << kUsage;
@@ -80,6 +83,14 @@ int main(int argc, char** argv) {
     if (command == "sheets") {
         if (args.size() != 2) return Usage();
         return WriteContactSheets(args[0], args[1], error) ? 0 : Fail(error);
+    }
+    if (command == "icons") {
+        if (args.size() != 3) return Usage();
+        return WriteIcons(args[0], args[1], args[2], error) ? 0 : Fail(error);
+    }
+    if (command == "help-pictures") {
+        if (args.size() != 2) return Usage();
+        return WriteHelpPictures(args[0], args[1], error) ? 0 : Fail(error);
     }
     if (command == "list") {
         if (args.empty()) return Usage();

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+
 namespace {
 
 struct ButtonBinding {
@@ -20,6 +22,36 @@ constexpr ButtonBinding kButtons[] = {
 };
 
 }  // namespace
+
+std::vector<std::string> Controllers::LoadMappings(const std::vector<std::string>& files) {
+    std::vector<std::string> read;
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return read;
+    for (const std::string& file : files) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        if (SDL_GameControllerAddMappingsFromFile(file.c_str()) >= 0) read.push_back(file);
+        else SDL_ClearError();  // a damaged file leaves the mappings SDL had
+    }
+    return read;
+}
+
+std::vector<std::string> Controllers::MappingFiles(const std::string& dataDir, const std::string& configDir) {
+    namespace fs = std::filesystem;
+    constexpr const char* kName = "gamecontrollerdb.txt";
+    fs::path data(dataDir);
+    if (!data.has_filename()) data = data.parent_path();  // "Data/" is "Data"
+    std::vector<std::string> files{(data.parent_path() / kName).string(),
+                                   (fs::path(configDir) / kName).string()};
+    if (const char* named = SDL_getenv("SDL_GAMECONTROLLERCONFIG_FILE"); named && *named) files.push_back(named);
+    return files;
+}
+
+Controllers::Controllers(InputDevice& input) : input_(input) {
+    // SDL announced the pads present at its start before our mapping files were read; one
+    // that only a file maps is found here.
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) Open(i);
+}
 
 Controllers::~Controllers() {
     for (auto& [id, pad] : pads_) {

@@ -4,6 +4,8 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/Input.h"
 
@@ -11,11 +13,21 @@ struct _SDL_GameController;
 
 class Controllers {
 public:
-    explicit Controllers(InputDevice& input) : input_(input) {}
+    // Opens the controllers plugged in already.
+    explicit Controllers(InputDevice& input);
     ~Controllers();
 
     // Dead zone of the left stick: 5 % of its range.
     static constexpr int DeadZone = 32767 / 20;
+
+    // SDL knows the common controllers by itself; a gamecontrollerdb.txt adds more or corrects
+    // them. The files that exist are read in order, a later mapping for the same controller
+    // winning; returns those read. Controllers already plugged in that a file maps show up as
+    // plugged in at the next Pump.
+    static std::vector<std::string> LoadMappings(const std::vector<std::string>& files);
+    // Where the game looks, weakest first: beside the data folder, in the player's config
+    // folder (`configDir`), and the file SDL_GAMECONTROLLERCONFIG_FILE names.
+    static std::vector<std::string> MappingFiles(const std::string& dataDir, const std::string& configDir);
 
     // Handles pending SDL events: plugging, unplugging, buttons and sticks.
     void Pump();

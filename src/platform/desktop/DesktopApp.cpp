@@ -1,6 +1,10 @@
 #include "platform/desktop/DesktopApp.h"
 
+#include <QFile>
+#include <QStandardPaths>
 #include <SDL.h>
+
+#include <chrono>
 
 #include "app/TForm1.h"
 
@@ -17,11 +21,38 @@ DesktopApp::DesktopApp(std::string dataDir, QString helpPage)
       machine_{Window, boxes_, sound_, store_, shell_, std::move(dataDir), std::nullopt, mail_, forms_} {
     boxParent_ = &Window;
     game_ = std::make_unique<TForm1>(machine_);
+    const QString configDir =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Zephsoft");
+    Controllers::LoadMappings(Controllers::MappingFiles(machine_.DataDir, QFile::encodeName(configDir).toStdString()));
     controllers_ = std::make_unique<Controllers>(game_->DXInput1);
     Window.Attach(*game_, controllers_.get());
 }
 
 DesktopApp::~DesktopApp() {
+    Window.SetRecorder(nullptr);
+    if (game_) game_->DXInput1.OnHeldChange = nullptr;
     controllers_.reset();
+    FlushRecording();
     game_.reset();
+}
+
+bool DesktopApp::Record(const std::string& file, std::string& error) {
+    recordFile_.open(file, std::ios::binary | std::ios::trunc);
+    if (!recordFile_) {
+        error = "cannot write " + file;
+        return false;
+    }
+    // The desktop picks the seed, so that the recording can name it.
+    const auto seed = std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+    machine_.RandomSeed = seed;
+    recorder_ = std::make_unique<ReplayRecorder>(recordFile_, seed);
+    boxes_.Recorder = store_.Recorder = forms_.Recorder = recorder_.get();
+    ReplayRecorder* recorder = recorder_.get();
+    game_->DXInput1.OnHeldChange = [recorder](InputBit bit, bool held) { recorder->HeldChange(bit, held); };
+    Window.SetRecorder(recorder);
+    return true;
+}
+
+void DesktopApp::FlushRecording() {
+    if (recorder_) recorder_->Finish();
 }

@@ -1,6 +1,7 @@
 // Everything the desktop game runs on, put together in the order the pieces need each other.
 #pragma once
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/MailDialog.h"
 #include "platform/desktop/QtServices.h"
+#include "platform/desktop/Recorder.h"
 #include "platform/desktop/SdlSound.h"
 
 class TForm1;
@@ -26,12 +28,21 @@ public:
 
     DesktopWindow Window;
     TForm1& Game() { return *game_; }
+    Controllers& Pads() { return *controllers_; }
+
+    // Records the run into `file` as a headless script (gorbin --record); call before the
+    // window is first shown. False with a reason when the file cannot be written.
+    bool Record(const std::string& file, std::string& error);
+    // Writes out what the recording holds so far; the file is complete once the window closed.
+    void FlushRecording();
 
 private:
     QWidget* boxParent_ = nullptr;
-    QtBoxes boxes_{boxParent_};
+    QtBoxes qtBoxes_{boxParent_};
+    RecordedBoxes boxes_{qtBoxes_};
     SdlSound sound_;
-    QtStore store_;
+    QtStore qtStore_;
+    RecordedStore store_{qtStore_};
     QtShell shell_;
     CurlMail curl_;
     QtMail mail_{curl_};
@@ -39,4 +50,6 @@ private:
     Platform machine_;
     std::unique_ptr<TForm1> game_;
     std::unique_ptr<Controllers> controllers_;
+    std::ofstream recordFile_;
+    std::unique_ptr<ReplayRecorder> recorder_;
 };

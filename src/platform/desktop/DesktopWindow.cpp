@@ -9,11 +9,13 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
+#include <cmath>
 
 #include "app/TForm1.h"
 #include "platform/Display.h"
 #include "platform/desktop/Controllers.h"
 #include "platform/desktop/KeyMap.h"
+#include "platform/desktop/Recorder.h"
 
 namespace {
 constexpr long long kTickNs = 1'000'000'000LL / DesktopWindow::TicksPerSecond;
@@ -39,28 +41,40 @@ void SurfaceView::Show(const Bitmap& surface, unsigned options) {
     update();
 }
 
-QRect SurfaceView::TargetRect() const {
+QRect SurfaceView::DeviceTargetRect() const {
+    const qreal dpr = devicePixelRatioF();
+    const QSize view(qRound(width() * dpr), qRound(height() * dpr));
+    QRect display(QPoint(0, 0), view);
+    double displayScale = dpr;  // device pixels to a pixel of the display the game sees
     // In full screen the game sees a 640 x 480 display, scaled to fit with its 4:3 kept.
-    QRect display = rect();
-    QSize displaySize = size();
     if (options_ & doFullScreen) {
-        const QSize fitted = QSize(kFullScreenWidth, kFullScreenHeight).scaled(size(), Qt::KeepAspectRatio);
-        display = QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
-        displaySize = QSize(kFullScreenWidth, kFullScreenHeight);
+        const QSize fitted = QSize(kFullScreenWidth, kFullScreenHeight).scaled(view, Qt::KeepAspectRatio);
+        display = QRect(QPoint((view.width() - fitted.width()) / 2, (view.height() - fitted.height()) / 2), fitted);
+        displayScale = double(fitted.width()) / kFullScreenWidth;
     }
     if (options_ & doStretch) return display;
-    // Centred at 1:1 on the (possibly virtual) display.
-    const double scale = double(display.width()) / displaySize.width();
+    // Centred at 1:1: a surface pixel becomes a square of as many whole device pixels as the
+    // scale holds (2 x 2 on a 2x screen, 1 x 1 at 1.5x), so the picture stays sharp and fits
+    // the window the game sized for it.
+    const double scale = displayScale >= 1 ? std::floor(displayScale) : displayScale;
     const int w = int(frame_.width() * scale), h = int(frame_.height() * scale);
     return QRect(display.left() + (display.width() - w) / 2, display.top() + (display.height() - h) / 2, w, h);
+}
+
+QRect SurfaceView::TargetRect() const {
+    const QRect device = DeviceTargetRect();
+    const qreal dpr = devicePixelRatioF();
+    return QRectF(device.x() / dpr, device.y() / dpr, device.width() / dpr, device.height() / dpr).toAlignedRect();
 }
 
 void SurfaceView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     if (frame_.isNull()) return;
+    // Drawn in device pixels, so the target's edges fall on whole pixels.
+    painter.scale(1 / devicePixelRatioF(), 1 / devicePixelRatioF());
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(TargetRect(), frame_);
+    painter.drawImage(DeviceTargetRect(), frame_);
 }
 
 // ---- DesktopWindow -----------------------------------------------------------------------------
@@ -109,7 +123,11 @@ void DesktopWindow::AddMenuItems(QWidget* menuWidget, MenuItem& item) {
     actions_[action] = &item;
     connect(action, &QAction::triggered, this, [this, action] {
         MenuItem* m = actions_.at(action);
-        if (m->Enabled && m->OnClick) m->OnClick();
+        if (m->Enabled && m->OnClick) {
+            if (recorder_) recorder_->CommandBegins(ReplayRecorder::MenuLine(m->Caption));
+            m->OnClick();
+            if (recorder_) recorder_->CommandEnds();
+        }
         SyncMenu();
     });
 }
@@ -127,7 +145,9 @@ void DesktopWindow::showEvent(QShowEvent* e) {
     shownOnce_ = true;
     // Start-up runs once the window is on screen, before the first tick.
     QMetaObject::invokeMethod(this, [this] {
+        if (recorder_) recorder_->StartUpBegins();
         game_->FormShow();
+        if (recorder_) recorder_->StartUpEnds();
         SyncMenu();
         sinceStart_.start();
         nextDeadlineNs_ = kTickNs;
@@ -152,7 +172,9 @@ void DesktopWindow::OnClock() {
         const long long nowMs = sinceStart_.elapsed();
         const int lag = lastTickMs_ < 0 ? 1000 / TicksPerSecond : int(std::max(1LL, nowMs - lastTickMs_));
         lastTickMs_ = nowMs;
+        if (recorder_) recorder_->TickBegins(lag);
         game_->DXTimer1Timer(lag);
+        if (recorder_) recorder_->TickEnds();
         ++ticks_;
         inTick_ = false;
     }
@@ -160,13 +182,21 @@ void DesktopWindow::OnClock() {
 }
 
 void DesktopWindow::RequestClose() {
+    closeRequested_ = true;
     // Closes once control is back in the event loop; the caller finishes its work first.
     QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
 }
 
 void DesktopWindow::closeEvent(QCloseEvent* e) {
     clock_.stop();
-    if (game_ && !game_->Closed) game_->FormCloseQuery();
+    if (game_ && !game_->Closed) {
+        // The close button; a close the game asked for follows from what is recorded already.
+        const bool record = recorder_ && !closeRequested_;
+        if (record) recorder_->CommandBegins("close");
+        game_->FormCloseQuery();
+        if (record) recorder_->CommandEnds();
+    }
+    if (recorder_) recorder_->Finish();
     e->accept();
 }
 
@@ -206,7 +236,11 @@ void DesktopWindow::keyPressEvent(QKeyEvent* e) {
         }
     // Held keys repeat for the typing screens, as they do on every desktop.
     if (const int vk = VirtualKeyForKey(e->key(), keypad); vk && game_) {
+        // Without key preview the game's window takes no typed keys: nothing to replay.
+        const bool record = recorder_ && game_->KeyPreview;
+        if (record) recorder_->CommandBegins(ReplayRecorder::KeyLine(vk));
         game_->FormKeyDown(std::uint16_t(vk));
+        if (record) recorder_->CommandEnds();
         SyncMenu();
     }
 }

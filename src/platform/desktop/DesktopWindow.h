@@ -15,15 +15,20 @@
 class QAction;
 class TForm1;
 class Controllers;
+class ReplayRecorder;
 struct MenuItem;
 
 // Shows the surface: centred at 1:1, or stretched, nearest-neighbour; in full screen as a
-// 640 x 480 display scaled to the screen with black bars.
+// 640 x 480 display scaled to the screen with black bars. Sizes are the widget's own
+// (logical) pixels, so on a dense screen the game keeps its size; the picture is laid out in
+// device pixels, so every surface pixel covers whole device pixels and nothing blurs.
 class SurfaceView : public QWidget {
 public:
     explicit SurfaceView(QWidget* parent);
     void Show(const Bitmap& surface, unsigned options);
-    // Where the surface lands in the widget, for the options in force.
+    // Where the surface lands in the widget, for the options in force: in device pixels, and
+    // in the widget's own pixels.
+    QRect DeviceTargetRect() const;
     QRect TargetRect() const;
 
 protected:
@@ -59,6 +64,8 @@ public:
     SurfaceView* View() const { return view_; }
     // Brings the menu bar's check marks and enabled states in line with the game's menu.
     void SyncMenu();
+    // Everything this window hands the game from now on is recorded here (none: nothing).
+    void SetRecorder(ReplayRecorder* recorder) { recorder_ = recorder; }
 
 
 protected:
@@ -76,6 +83,8 @@ private:
 
     TForm1* game_ = nullptr;
     Controllers* controllers_ = nullptr;
+    ReplayRecorder* recorder_ = nullptr;
+    bool closeRequested_ = false;  // by the game, which then closes itself in a replay too
     SurfaceView* view_;
     std::map<QAction*, MenuItem*> actions_;
     std::map<int, InputBit> heldKeys_;  // Qt key -> the state it holds down

@@ -11,6 +11,8 @@
 #include <QStackedWidget>
 #include <thread>
 
+#include "platform/desktop/Recorder.h"
+
 namespace {
 
 QString Latin1(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
@@ -159,7 +161,7 @@ MailDialog::MailDialog(MailForm& form, QWidget& mainWindow)
     auto* image3 = Place(new ClickablePicture(page), "Image3", 96, 72, 25, 25);
     image3->setPixmap(StopPicture());
     image3->raise();
-    image3->OnClick = [this] { Run(&MailForm::Image3Click); };
+    image3->OnClick = [this] { Run(&MailForm::Image3Click, "Image3"); };
 
     // The player's typing goes straight into the form, where the handlers read it.
     connect(edit1, &QLineEdit::textChanged, this, [this](const QString& t) { Form.Edit1 = Bytes(t); });
@@ -167,8 +169,8 @@ MailDialog::MailDialog(MailForm& form, QWidget& mainWindow)
     connect(memo1, &QPlainTextEdit::textChanged, this,
             [this, memo1] { Form.Memo1 = MemoLines(Bytes(memo1->toPlainText())); });
     connect(checkBox1, &QCheckBox::toggled, this, [this](bool on) { Form.CheckBox1 = on; });
-    connect(button1, &QPushButton::clicked, this, [this] { Run(&MailForm::Button1Click); });
-    connect(button2, &QPushButton::clicked, this, [this] { Run(&MailForm::Button2Click); });
+    connect(button1, &QPushButton::clicked, this, [this] { Run(&MailForm::Button1Click, "Button1"); });
+    connect(button2, &QPushButton::clicked, this, [this] { Run(&MailForm::Button2Click, "Button2"); });
     Sync();
 }
 
@@ -177,8 +179,19 @@ void MailDialog::Sync() {
     if (!Form.Visible && isVisible()) hide();
 }
 
-void MailDialog::Run(void (MailForm::*handler)()) {
+void MailDialog::Run(void (MailForm::*handler)(), const char* control) {
+    if (Recorder) {
+        // What the player typed, as the handler will read it.
+        std::string note;
+        for (const std::string& line : Form.Memo1) note += (note.empty() ? "" : "\n") + line;
+        Recorder->FormValue("Edit1", Form.Edit1);
+        Recorder->FormValue("Edit2", Form.Edit2);
+        Recorder->FormValue("Memo1", note);
+        Recorder->FormValue("CheckBox1", Form.CheckBox1 ? "on" : "off");
+        Recorder->CommandBegins(std::string("click ") + control);
+    }
     (Form.*handler)();
+    if (Recorder) Recorder->CommandEnds();
     Sync();
     if (Form.ModalResult) done(QDialog::Rejected);
 }
@@ -187,6 +200,7 @@ void MailDialog::Run(void (MailForm::*handler)()) {
 
 void QtForms::ShowModal(MailForm& form) {
     MailDialog dialog(form, main_);
+    dialog.Recorder = Recorder;
     MailDialog* const outer = showing_;
     QWidget* const boxes = boxParent_;
     showing_ = &dialog;

@@ -10,6 +10,7 @@
 #include "platform/mail/CurlMail.h"
 
 class QStackedWidget;
+class ReplayRecorder;
 
 // A picture that runs `OnClick` when clicked.
 class ClickablePicture : public QLabel {
@@ -28,6 +29,7 @@ public:
     // Centred over `mainWindow`, whether that is showing or not.
     MailDialog(MailForm& form, QWidget& mainWindow);
     MailForm& Form;
+    ReplayRecorder* Recorder = nullptr;
 
     // Shows the form's page and visibility.
     void Sync();
@@ -38,7 +40,7 @@ protected:
 
 private:
     // Runs a click handler and closes the window once the handler has set the modal result.
-    void Run(void (MailForm::*handler)());
+    void Run(void (MailForm::*handler)(), const char* control);
 
     QStackedWidget* pageControl_;
     QWidget* tabSheet2_;
@@ -51,6 +53,7 @@ public:
     QtForms(QWidget& mainWindow, QWidget*& boxParent) : main_(mainWindow), boxParent_(boxParent) {}
     void ShowModal(MailForm& form) override;
     void Repaint(MailForm& form) override;
+    ReplayRecorder* Recorder = nullptr;
 
 private:
     QWidget& main_;

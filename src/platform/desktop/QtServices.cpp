@@ -65,6 +65,12 @@ namespace {
 
 QSettings Settings() { return QSettings(QSettings::IniFormat, QSettings::UserScope, "Zephsoft", "Gorbin"); }
 
+}  // namespace
+
+QString SettingsFilePath() { return Settings().fileName(); }
+
+namespace {
+
 QString GroupFor(const std::string& key) {
     QString group = QString::fromLatin1(key.data(), qsizetype(key.size()));
     group.replace(QLatin1Char('\\'), QLatin1Char('/'));

@@ -20,6 +20,9 @@ private:
     QWidget*& parent_;  // the main window, once it exists
 };
 
+// The file that holds the settings and the hall of fame.
+QString SettingsFilePath();
+
 // The registry as QSettings: a key path "A\B\C" is the group "A/B/C" of the user's
 // ~/.config/Zephsoft/Gorbin.ini. Names of keys and values compare without regard to case.
 class QtStore : public SettingsStore {

@@ -14,9 +14,10 @@ void RecordingSound::Play(const WaveRef& wave, bool) {
 MsgButton ScriptedBoxes::Show(const std::string& text, MsgKind, const std::vector<MsgButton>& buttons) {
     Shown.push_back(text);
     if (!Answers.empty()) {
-        const MsgButton answer = Answers.front();
+        std::optional<MsgButton> answer = Answers.front();
         Answers.pop_front();
-        return answer;
+        if (!answer && Driver) answer = Driver();
+        if (answer) return *answer;
     }
     return buttons.empty() ? MsgButton::OK : buttons.front();
 }

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,10 +52,14 @@ private:
 
 class ScriptedBoxes : public MessageBoxes {
 public:
-    std::deque<MsgButton> Answers;   // used up one per box
+    // Used up one per box. An empty answer leaves the box open to `Driver`, which plays the
+    // player's part while the box is up (the frame timer may go on ticking behind it) and
+    // returns the button chosen.
+    std::deque<std::optional<MsgButton>> Answers;
+    std::function<std::optional<MsgButton>()> Driver;
     std::vector<std::string> Shown;  // texts, oldest first
 
-    // A box with no queued answer takes its first button.
+    // A box with no queued answer, or one the driver leaves unanswered, takes its first button.
     MsgButton Show(const std::string& text, MsgKind kind,
                    const std::vector<MsgButton>& buttons) override;
 };

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <set>
 
@@ -21,6 +22,15 @@ public:
         platform_.Forms.Driver = [this](MailForm& form) {
             RunLines([&form] { return form.ModalResult.has_value(); });
         };
+        // So does a box left open by "answer later", until an answer line answers it.
+        platform_.Boxes.Driver = [this]() -> std::optional<MsgButton> {
+            openBoxes_.emplace_back();
+            const std::size_t depth = openBoxes_.size();
+            RunLines([this, depth] { return openBoxes_[depth - 1].has_value(); });
+            const std::optional<MsgButton> answer = openBoxes_.back();
+            openBoxes_.pop_back();
+            return answer;
+        };
     }
 
     bool LoadStore(std::string& error) {
@@ -31,6 +41,32 @@ public:
     // False when the file could not be written; it then still holds what it held before.
     bool SaveStore() {
         return options_.StoreFile.empty() || platform_.Store.SaveToFile(options_.StoreFile);
+    }
+
+    // The head of the script: seed and preset lines, which act before the game starts. The
+    // first other line is kept for RunLines.
+    bool RunPreamble() {
+        std::string line;
+        while (failure_.empty() && std::getline(script_, line)) {
+            ++lineNo_;
+            ScriptCommand command;
+            std::string error;
+            if (!ParseScriptLine(line, command, error)) {
+                failure_ = "line " + std::to_string(lineNo_) + ": " + error;
+                break;
+            }
+            using V = ScriptCommand::Verb;
+            if (command.What == V::Seed) {
+                platform_.Machine.RandomSeed = command.Seed;
+            } else if (command.What == V::Preset) {
+                WriteStore(command);
+            } else if (command.What != V::Nothing) {
+                firstLine_ = line;
+                --lineNo_;
+                break;
+            }
+        }
+        return failure_.empty();
     }
 
     // The window is created and shown as the desktop does it.
@@ -46,7 +82,7 @@ public:
     // `done` holds. False once a line has failed; Failure() says which and why.
     bool RunLines(const std::function<bool()>& done = [] { return false; }) {
         std::string line;
-        while (failure_.empty() && !Closed() && !done() && std::getline(script_, line)) {
+        while (failure_.empty() && !Closed() && !done() && NextLine(line)) {
             ++lineNo_;
             ScriptCommand command;
             std::string error;
@@ -63,6 +99,18 @@ public:
         MailForm* const form = platform_.Forms.Showing;
         const bool commandsMainWindow =
             c.What == V::Key || c.What == V::Menu || c.What == V::Close || c.What == V::Start;
+        if (c.What == V::Seed || c.What == V::Preset) {
+            error = std::string(c.What == V::Seed ? "seed" : "preset") +
+                    ": only at the head of the script, before the game starts";
+            return false;
+        }
+        // A message box is modal over every window of the game.
+        const bool boxOpen = !openBoxes_.empty() && !openBoxes_.back();
+        if (boxOpen && (commandsMainWindow || c.What == V::Form || c.What == V::Click)) {
+            error = "a message box is open: only tick, hold, release, answer, lag, store, dump "
+                    "and screenshot work";
+            return false;
+        }
         if (form && commandsMainWindow) {
             error = "the mail window is open: the main window takes no commands";
             return false;
@@ -75,8 +123,11 @@ public:
             case V::Nothing: break;
             case V::Tick:
                 for (long long i = 0; i < c.Count && !Closed(); ++i) {
-                    if (!game_->DXTimer1.Enabled) continue;  // a stopped timer fires nothing
+                    // A stopped timer fires nothing; nor does it behind a box a tick showed.
+                    if (!game_->DXTimer1.Enabled || inTick_) continue;
+                    inTick_ = true;
                     game_->DXTimer1Timer(lag_);
+                    inTick_ = false;
                     ++ticks_;
                     CloseIfAsked();
                 }
@@ -98,15 +149,15 @@ public:
                     return false;
                 }
                 break;
-            case V::Answer: platform_.Boxes.Answers.push_back(c.Answer); break;
-            case V::Lag: lag_ = int(c.Count); break;
-            case V::Store:
-                if (const auto* n = std::get_if<std::int32_t>(&c.StoreValue))
-                    platform_.Store.WriteInteger(c.StoreKey, c.StoreName, *n);
-                else
-                    platform_.Store.WriteString(c.StoreKey, c.StoreName,
-                                                std::get<std::string>(c.StoreValue));
+            case V::Answer:
+                // Answers the box that is open, or else waits for the next one.
+                if (boxOpen && c.Answer) openBoxes_.back() = c.Answer;
+                else platform_.Boxes.Answers.push_back(c.Answer);
                 break;
+            case V::Lag: lag_ = int(c.Count); break;
+            case V::Store: WriteStore(c); break;
+            case V::Seed:
+            case V::Preset: break;
             case V::Close: platform_.Window.RequestClose(); break;
             case V::Start:
                 game_->StartGameAt(std::uint32_t(2 * (c.Count - 1)));
@@ -135,6 +186,24 @@ public:
     }
 
 private:
+    bool NextLine(std::string& line) {
+        if (firstLine_) {
+            line = std::move(*firstLine_);
+            firstLine_.reset();
+            return true;
+        }
+        return bool(std::getline(script_, line));
+    }
+
+    void WriteStore(const ScriptCommand& c) {
+        if (c.KeyOnly)
+            platform_.Store.CreateKey(c.StoreKey);
+        else if (const auto* n = std::get_if<std::int32_t>(&c.StoreValue))
+            platform_.Store.WriteInteger(c.StoreKey, c.StoreName, *n);
+        else
+            platform_.Store.WriteString(c.StoreKey, c.StoreName, std::get<std::string>(c.StoreValue));
+    }
+
     void CloseIfAsked() {
         if (platform_.Window.CloseRequested && !game_->Closed) game_->FormCloseQuery();
     }
@@ -198,6 +267,9 @@ private:
     int lag_;
     long long ticks_ = 0;
     std::set<InputBit> held_;
+    bool inTick_ = false;
+    std::vector<std::optional<MsgButton>> openBoxes_;  // left open by "answer later", innermost last
+    std::optional<std::string> firstLine_;             // read by the preamble, not yet run
     std::size_t soundsSeen_ = 0, messagesSeen_ = 0;
     int lineNo_ = 0;
     std::string failure_;
@@ -213,8 +285,8 @@ int RunHeadless(const RunnerOptions& options, std::istream& script, std::ostream
         err << "store file " << options.StoreFile << ": " << error << '\n';
         return 2;
     }
-    session.Start();
-    if (!session.RunLines()) {
+    if (session.RunPreamble()) session.Start();
+    if (!session.Failure().empty() || !session.RunLines()) {
         err << session.Failure() << '\n';
         out.flush();
         return 2;

@@ -125,9 +125,10 @@ bool ParseScriptLine(const std::string& line, ScriptCommand& out, std::string& e
     if (verb == "answer") {
         out.What = V::Answer;
         if (!wantArgs(1, 1)) return false;
+        if (arg(0) == "later") return true;
         const auto button = MsgButtonFromName(arg(0));
         if (!button) {
-            error = "answer: unknown button " + arg(0) + " (Yes, No, Cancel, OK, Abort, Retry)";
+            error = "answer: unknown button " + arg(0) + " (Yes, No, Cancel, OK, Abort, Retry, later)";
             return false;
         }
         out.Answer = *button;
@@ -137,15 +138,30 @@ bool ParseScriptLine(const std::string& line, ScriptCommand& out, std::string& e
         out.What = V::Lag;
         return wantArgs(1, 1) && number(arg(0), 1, 1'000'000, out.Count);
     }
-    if (verb == "store") {
-        out.What = V::Store;
+    if (verb == "seed") {
+        out.What = V::Seed;
+        if (!wantArgs(1, 1)) return false;
+        const std::string& s = arg(0);
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out.Seed);
+        if (ec == std::errc() && end == s.data() + s.size() && !s.empty()) return true;
+        error = "seed: not a number from 0 to 18446744073709551615: " + s;
+        return false;
+    }
+    if (verb == "preset" && args == 1) {
+        out.What = V::Preset;
+        out.StoreKey = arg(0);
+        out.KeyOnly = true;
+        return true;
+    }
+    if (verb == "store" || verb == "preset") {
+        out.What = verb == "store" ? V::Store : V::Preset;
         if (!wantArgs(3, 3)) return false;
         out.StoreKey = arg(0);
         out.StoreName = arg(1);
         long long n;
         if (!words[3].Quoted && ParseNumber(arg(2), n)) {
             if (n < INT32_MIN || n > INT32_MAX) {
-                error = "store: integer out of 32-bit range: " + arg(2);
+                error = verb + ": integer out of 32-bit range: " + arg(2);
                 return false;
             }
             out.StoreValue = std::int32_t(n);

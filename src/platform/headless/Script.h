@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -14,14 +15,17 @@ struct ScriptCommand {
         Nothing,  // blank line or comment
         Tick, Hold, Release, Key, Menu, Answer, Lag, Store, Close, Start, Dump, Screenshot,
         Form, Click,
+        Seed, Preset,  // only at the head of a script, before the game starts
     };
     Verb What = Verb::Nothing;
     long long Count = 0;                 // tick, lag, start
+    std::uint64_t Seed = 0;              // seed
     std::vector<InputBit> Keys;          // hold, release
     int KeyCode = 0;                     // key
     std::string Text;                    // menu caption, screenshot file
-    MsgButton Answer = MsgButton::OK;    // answer
-    std::string StoreKey, StoreName;     // store
+    std::optional<MsgButton> Answer;     // answer; empty for "answer later"
+    std::string StoreKey, StoreName;     // store, preset
+    bool KeyOnly = false;                // preset of a key without values
     std::variant<std::int32_t, std::string> StoreValue;
     std::vector<std::string> Names;      // dump
     std::string Control, Value;          // form, click: a control of the open window

@@ -1,0 +1,29 @@
+#include "platform/desktop/GameFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/desktop/QtServices.h"
+
+GameFiles FindGameFiles(const QString& executableDir) {
+    const QDir here(executableDir);
+    QDir root = here;
+    if (!here.exists(QStringLiteral("Data"))) {
+        const QDir installed(here.filePath(QStringLiteral(GORBIN_INSTALLED_FILES)));
+        if (installed.exists(QStringLiteral("Data"))) root = installed;
+    }
+    return {QDir::cleanPath(root.filePath(QStringLiteral("Data"))),
+            QDir::cleanPath(root.filePath(QStringLiteral("help/index.html")))};
+}
+
+bool PrintGameFiles(const GameFiles& files, QString& text) {
+    // The level file stands for the whole folder: every game needs it.
+    const bool found = QFileInfo::exists(QDir(files.DataDir).filePath(QStringLiteral("stm.cm")));
+    text = QStringLiteral("data       %1%2\n"
+                          "help       %3\n"
+                          "settings   %4\n"
+                          "snapshots  %5\n")
+               .arg(files.DataDir, found ? QString() : QStringLiteral("  (missing)"), files.HelpPage,
+                    SettingsFilePath(), QDir::current().filePath(QStringLiteral("snapshots")));
+    return found;
+}
