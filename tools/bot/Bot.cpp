@@ -151,27 +151,10 @@ bool Bot::CanSteer(int heroX, int from, int to) const {
     return true;
 }
 
-std::vector<Mover> Bot::EnemyMovers() const {
+std::vector<Mover> Bot::Movers(bool bullets) const {
     std::vector<Mover> out;
     for (const Track& t : tracks_) {
-        if (t.bullet) continue;
-        Mover m;
-        m.x = t.x;
-        m.y = t.y;
-        m.vx = t.vx;
-        m.vy = t.vy;
-        m.w = t.w;
-        m.h = t.h;
-        m.id = int(&t - tracks_.data());
-        out.push_back(m);
-    }
-    return out;
-}
-
-std::vector<Mover> Bot::BulletMovers() const {
-    std::vector<Mover> out;
-    for (const Track& t : tracks_) {
-        if (!t.bullet) continue;
+        if (t.bullet != bullets) continue;
         Mover m;
         m.x = t.x;
         m.y = t.y;
@@ -297,7 +280,7 @@ double Bot::Evaluate(const Flight& f, const std::vector<Mover>& enemies, int del
 }
 
 void Bot::ChoosePlan(const Hero& hero) {
-    const std::vector<Mover> enemies = EnemyMovers(), bullets = BulletMovers();
+    const std::vector<Mover> enemies = Movers(false), bullets = Movers(true);
     const int kind = nextStone_;
     const bool flyers = std::any_of(tracks_.begin(), tracks_.end(), [](const Track& t) { return t.mean; });
     Plan best;

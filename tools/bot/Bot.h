@@ -68,8 +68,8 @@ private:
     void Look();
     Hero Predict(const Hero& now, Keys held) const;
     bool CanSteer(int heroX, int from, int to) const;
-    std::vector<Mover> EnemyMovers() const;
-    std::vector<Mover> BulletMovers() const;
+    // What the bot tracks, enemies or their bullets, as things moving at a steady speed.
+    std::vector<Mover> Movers(bool bullets) const;
     double Evaluate(const Flight& f, const std::vector<Mover>& enemies, int delay, int kind) const;
     int Cover(const Grid& grid, const Mover& e) const;
     // Ticks until the hero at x(t) is touched within the horizon, or a big number.

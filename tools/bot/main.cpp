@@ -3,7 +3,6 @@
 //   --check   exit status 1 when a level is won in no seed, or only with less than 10 % of
 //             its time left in every seed
 //   --report  print the markdown table of docs/levels.md instead of the JSON lines
-#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "Play.h"
 #include "Report.h"
+#include "platform/headless/CommandLine.h"
 
 namespace {
 
@@ -22,19 +22,10 @@ int Usage(const std::string& why) {
     return 2;
 }
 
-template <class T>
-bool ParseNumber(const std::string& s, T& out) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size() && !s.empty();
-}
-
-std::string ExecutableDir() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string(".") : exe.parent_path().string();
-}
-
 }  // namespace
+
+using command_line::ExecutableDir;
+using command_line::ParseNumber;
 
 int main(int argc, char** argv) {
     bot::PlayOptions options;

@@ -1,10 +1,10 @@
 // gorbin-headless [--data DIR] [--store FILE] [--seed N] [--lag MS] [SCRIPT]
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "platform/headless/CommandLine.h"
 #include "platform/headless/Runner.h"
 
 namespace {
@@ -15,19 +15,10 @@ int Usage(const std::string& why) {
     return 2;
 }
 
-template <class T>
-bool ParseNumber(const std::string& s, T& out) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size() && !s.empty();
-}
-
-std::string ExecutableDir() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string(".") : exe.parent_path().string();
-}
-
 }  // namespace
+
+using command_line::ExecutableDir;
+using command_line::ParseNumber;
 
 int main(int argc, char** argv) {
     RunnerOptions options;
