@@ -238,7 +238,9 @@ TEST(DenseScreen, TheSurfaceAtOneToOneIsASquareOfWholeDevicePixelsPerPixel) {
     Desktop d;
     d.Show();
     const double dpr = d.app.Window.devicePixelRatioF();
-    if (const QByteArray wanted = qgetenv("QT_SCALE_FACTOR"); !wanted.isEmpty()) EXPECT_EQ(dpr, wanted.toDouble());
+    if (const QByteArray wanted = qgetenv("QT_SCALE_FACTOR"); !wanted.isEmpty()) {
+        EXPECT_EQ(dpr, wanted.toDouble());
+    }
     d.game().DXTimer1.Enabled = false;
     EXPECT_EQ(d.app.Window.size().width(), TForm1::InitialOuterWidth);  // the desktop's pixels
 

@@ -156,7 +156,7 @@ TEST(Art, WalkingLeftIsWalkingRightMirrored) {
     const PictureCollection set = Builtin();
     const PictureRef hero = set.Find("Player1");
     ASSERT_NE(hero, nullptr);
-    for (const auto [left, right] : {std::pair{2, 4}, std::pair{3, 5}}) {
+    for (const auto& [left, right] : {std::pair{2, 4}, std::pair{3, 5}}) {
         const Rect l = hero->PatternRect(left), r = hero->PatternRect(right);
         for (int y = 0; y < l.Height(); ++y)
             for (int x = 0; x < l.Width(); ++x)
@@ -192,9 +192,10 @@ TEST(Art, EachStoneColourIsTheSameInEveryThemeAndUnlikeTheOthers) {
         for (int k = 1; k <= 12; ++k) {
             const auto mine = MeanColour(*stones, k);
             for (int other = 1; other <= 12; ++other)
-                if (other != k)
+                if (other != k) {
                     EXPECT_LT(Distance(mine, colours[std::size_t(k - 1)]), Distance(mine, colours[std::size_t(other - 1)]))
                         << "kr" << theme << ": stone " << k << " looks like stone " << other;
+                }
         }
     }
 }

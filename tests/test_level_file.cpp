@@ -559,7 +559,9 @@ TEST(ShippedLevels, EveryRecordIsThereAndTheFirstLevelsArePlayable) {
                 }
                 openColumn |= clear;
             }
-            if (index < kFirstLevels) EXPECT_TRUE(openColumn) << "no free way up from the floor";
+            if (index < kFirstLevels) {
+                EXPECT_TRUE(openColumn) << "no free way up from the floor";
+            }
             for (std::size_t o = 0; o < e; ++o) {
                 const Placed& q = enemies[o];
                 const int qw = q.Header == "x4" ? 72 : 24, qh = q.Header == "x4" ? 72 : 23;
