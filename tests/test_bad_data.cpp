@@ -264,7 +264,8 @@ TEST(BadLevelFile, EnemyTextWithoutTerminatorShortRecordsOrNoNumbers) {
 }
 
 // Faults found by fuzzing the level file: an enemy placed at the edge of the 32-bit range
-// (its box overflowed) and a patroller waiting the longest 32-bit time (the wait overflowed).
+// (its box overflowed), a patroller waiting the longest 32-bit time (the wait overflowed) and a
+// builder with the most negative interval (its countdown overflowed).
 TEST(BadLevelFile, EnemyValuesAtTheEndsOfThe32BitRangePlayWithoutFault) {
     const std::string text =
         "x1\n2147483647\n-2147483648\n1\n1\n300\n1\n"
@@ -273,13 +274,14 @@ TEST(BadLevelFile, EnemyValuesAtTheEndsOfThe32BitRangePlayWithoutFault) {
         "x2\n100\n30\n5\n2\n1\n-2147483648\n2\n2147483647\n100\n"
         "x3\n100\n60\n5\n1\n2\n300\n3\n0\n-2147483648\n-2147483648\n"
         "x4\n100\n90\n5\n0\n0\n2147483647\n1\n5\n3\n2147483647\n2147483647\n2147483647\n2147483647\n"
+        "x4\n140\n170\n5\n-2147483648\n0\n1\n1\n5\n3\n300\n300\n0\n100\n"
         "z\r\n";
     DataFolder data;
     data.Put("stm.cm", LevelsStartingWith(data, {Record(text)}));
     Game g(data);
     g.form.FormShow();
     g.form.StartGameAt(0);
-    EXPECT_EQ(g.form.EnemyCount, 5);
+    EXPECT_EQ(g.form.EnemyCount, 6);
     g.form.AutoFire = 0;
     // Standing still out of everyone's way: the enemies live their whole lives.
     g.form.ShieldTime = 1'000'000;

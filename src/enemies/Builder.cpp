@@ -70,7 +70,7 @@ void ttamabuilder::MoveStep(int lag) {
         AnimSpeed = 0;
     }
     if (BuildTimer != 0) {
-        --BuildTimer;
+        BuildTimer = Wrap(std::int64_t(BuildTimer) - 1);  // a negative interval wraps round, a long wait
         return;
     }
     BuildTimer = BuildInterval;
