@@ -19,6 +19,7 @@
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/MailDialog.h"
 #include "platform/headless/Runner.h"
+#include "TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -84,12 +85,7 @@ Json::Object GameDigest(const TForm1& game) {
     return fields;
 }
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_files::ReadAll;
 
 }  // namespace
 

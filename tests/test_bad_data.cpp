@@ -26,6 +26,7 @@
 #include "platform/SetFile.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/Runner.h"
+#include "TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -34,35 +35,14 @@ namespace {
 const std::string kSettings = "Software\\Zephsoft\\Gorbin\\Settings";
 const std::string kCorrupt = "File corrupt!\r\nPlease reinstall gorbin.";
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_files::ReadAll;
 
 void WriteAll(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 
-// A folder of one's own, removed afterwards.
-class Scratch {
-public:
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "gorbin-bad-data-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        dir_ = pattern;
-    }
-    ~Scratch() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    const fs::path& Dir() const { return dir_; }
-
-private:
-    fs::path dir_;
-};
+using test_files::Scratch;
 
 // A copy of the built Data/ in which a test damages, cuts or removes files.
 class DataFolder : public Scratch {
@@ -603,19 +583,7 @@ TEST(BadStore, ADamagedTableInAReadableStoreIsReplacedByTheDefaults) {
 
 // ---- writing: the snapshot folder and a full disk ----------------------------------------
 
-namespace {
-
-// Runs a test in a scratch working folder, where snapshots land.
-class WorkingFolder : public Scratch {
-public:
-    WorkingFolder() : previous_(fs::current_path()) { fs::current_path(Dir()); }
-    ~WorkingFolder() { fs::current_path(previous_); }
-
-private:
-    fs::path previous_;
-};
-
-}  // namespace
+using test_files::WorkingFolder;
 
 TEST(SnapshotFailures, AFolderNoOneCanWriteInOrAFullDiskIsReportedAndPlayGoesOn) {
     struct Case {

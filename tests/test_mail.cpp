@@ -25,6 +25,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/Runner.h"
 #include "platform/mail/CurlMail.h"
+#include "TestFiles.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -92,12 +93,7 @@ std::unique_ptr<TForm2> FilledForm(Game& game) {
     return form;
 }
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_files::ReadAll;
 
 fs::path ScratchDir(const std::string& name) {
     const fs::path dir = fs::temp_directory_path() /

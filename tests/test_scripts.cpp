@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/headless/Runner.h"
+#include "TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -26,12 +27,7 @@ fs::path ScriptData() {
     return dir;
 }
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_files::ReadAll;
 }  // namespace
 
 TEST(Scripts, PlayAsRecorded) {

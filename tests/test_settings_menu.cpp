@@ -10,6 +10,7 @@
 #include "app/TForm1.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "screens/Pause.h"
+#include "TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -41,24 +42,7 @@ struct Game {
     }
 };
 
-// Runs a test in a scratch working folder, where snapshots land.
-class ScratchFolder {
-public:
-    ScratchFolder() : previous_(fs::current_path()) {
-        dir_ = fs::temp_directory_path() /
-               ("gorbin-cwd-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::current_path(dir_);
-    }
-    ~ScratchFolder() {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
-
-private:
-    fs::path previous_, dir_;
-};
+using test_files::WorkingFolder;
 
 }  // namespace
 
@@ -105,7 +89,7 @@ TEST(Settings, SoundOffKeepsTheOutputFinalisedAndUnchecksPlaySound) {
 }
 
 TEST(Snapshots, NumberFromOneAndTakeTheFirstFreeNumber) {
-    ScratchFolder cwd;
+    WorkingFolder cwd;
     Game g;
     g.form.SaveSnapshot1Click();
     g.form.SaveSnapshot1Click();
@@ -120,7 +104,7 @@ TEST(Snapshots, NumberFromOneAndTakeTheFirstFreeNumber) {
 }
 
 TEST(Snapshots, AFolderThatCannotBeMadeIsReportedAndTheGameGoesOn) {
-    ScratchFolder cwd;
+    WorkingFolder cwd;
     std::ofstream("snapshots") << "a file in the folder's place";
     Game g;
     g.form.SaveSnapshot1Click();

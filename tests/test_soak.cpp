@@ -25,6 +25,7 @@
 #include "data/CodeFile.h"
 #include "enemies/Tama.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -90,23 +91,7 @@ private:
     std::mt19937_64& rng_;
 };
 
-// The working folder of the run, where snapshots land.
-class ScratchFolder {
-public:
-    ScratchFolder() : previous_(fs::current_path()) {
-        std::string pattern = (fs::temp_directory_path() / "gorbin-soak-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        dir_ = pattern;
-        fs::current_path(dir_);
-    }
-    ~ScratchFolder() {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
-
-private:
-    fs::path previous_, dir_;
-};
+using test_files::WorkingFolder;
 
 struct Figures {
     long long Ticks = 0;
@@ -412,7 +397,7 @@ private:
 }  // namespace
 
 TEST(Soak, RandomPlayThroughEveryScreenStaysSoundAndBounded) {
-    ScratchFolder folder;
+    WorkingFolder folder;
     const long long total = SoakTicks();
     const std::uint64_t seeds[] = {1, 2};
     Figures figures;
