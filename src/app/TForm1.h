@@ -283,9 +283,13 @@ public:
     void AddScore(int points);
     void ShowBonusScore(int pattern, double x, double y);
     void DropBonuses(int count, int col, int row);
+    // One bonus item tossed up from within a cell's reach of (x, y).
+    void ScatterBonusItem(double x, double y);
     void ShowSmallScore(int group, double x, double y);
     void ShowTimeDigits();
     void DustBurst();
+    // A ring of stars where an enemy goes: eight one way at power 2, eight back at power 3.
+    void StarRing(double x, double y);
 
     // Every long-lived value by its name, for the headless runner's dumps.
     Json::Object DumpGlobals() const;

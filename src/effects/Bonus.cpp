@@ -137,6 +137,14 @@ void TForm1::DropBonuses(int count, int col, int row) {
     }
 }
 
+void TForm1::ScatterBonusItem(double x, double y) {
+    Tbonus& item = DXSpriteEngine1.Add<Tbonus>();
+    item.X = x + Random(24);
+    item.Y = y - 1 - Random(24);
+    item.Direction = 0;
+    item.Kind = Random(15);
+}
+
 void TForm1::ShowSmallScore(int group, double x, double y) {
     std::uint8_t g = std::uint8_t(group);
     if (g > 5) g = 5;

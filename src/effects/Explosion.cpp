@@ -59,31 +59,10 @@ void Texplosion::HitBy(TSprite& other, bool& done) {
     }
 
     // Spent: the enemy goes up in stars, one step after its last hit point.
-    for (int round = 0; round < 5; ++round) {
-        for (int d = 0; d <= 7; ++d) {
-            TFX3& fx = game.DXSpriteEngine1.Add<TFX3>();
-            fx.X = X + game.Random(24);
-            fx.Y = Y + game.Random(24);
-            fx.Power = 2;
-            fx.Direction = d;
-        }
-        for (int d = 7; d >= 0; --d) {
-            TFX3& fx = game.DXSpriteEngine1.Add<TFX3>();
-            fx.X = X + game.Random(24);
-            fx.Y = Y + game.Random(24);
-            fx.Power = 3;
-            fx.Direction = d;
-        }
-    }
+    for (int round = 0; round < 5; ++round) game.StarRing(X, Y);
     game.ShowBonusScore(DestroyedLabel, X, Y);
     game.AddScore(DestroyedPoints);
-    for (int i = 0; i < 3; ++i) {
-        Tbonus& item = game.DXSpriteEngine1.Add<Tbonus>();
-        item.X = X + game.Random(24);
-        item.Y = Y - 1 - game.Random(24);
-        item.Direction = 0;
-        item.Kind = game.Random(15);
-    }
+    for (int i = 0; i < 3; ++i) game.ScatterBonusItem(X, Y);
     enemy->Kill();
     // Only stops a search into the enemy's children; the other overlapping sprites still
     // come, so several spent enemies go up in the same step.

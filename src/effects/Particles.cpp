@@ -159,6 +159,25 @@ void tsweat::MoveStep(int) {
     }
 }
 
+// ---- stars where an enemy goes ----
+
+void TForm1::StarRing(double x, double y) {
+    for (int d = 0; d <= 7; ++d) {
+        TFX3& fx = DXSpriteEngine1.Add<TFX3>();
+        fx.X = x + Random(24);
+        fx.Y = y + Random(24);
+        fx.Power = 2;
+        fx.Direction = d;
+    }
+    for (int d = 7; d >= 0; --d) {
+        TFX3& fx = DXSpriteEngine1.Add<TFX3>();
+        fx.X = x + Random(24);
+        fx.Y = y + Random(24);
+        fx.Power = 3;
+        fx.Direction = d;
+    }
+}
+
 // ---- the random dust burst ----------------------------------------------------------------
 
 void TForm1::DustBurst() {

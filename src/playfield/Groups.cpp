@@ -165,13 +165,7 @@ void TForm1::RewardGroup(int col, int row) {
     if (!tier) return;
     AddScore(tier->points);
     if (tier->items == Items::ThreeAtTheCell) {
-        for (int i = 0; i < 3; ++i) {
-            Tbonus& item = DXSpriteEngine1.Add<Tbonus>();
-            item.X = cx + Random(24);
-            item.Y = cy - 1 - Random(24);
-            item.Direction = 0;
-            item.Kind = Random(15);
-        }
+        for (int i = 0; i < 3; ++i) ScatterBonusItem(cx, cy);
     } else if (tier->items == Items::Drop) {
         DropBonuses(tier->dropCount, col + 1, row + 1);
     }

@@ -188,29 +188,8 @@ void TShot::HitEnemy(tTamasprite& enemy) {
     g.PlayWave("deadtama1");
     const double ex = enemy.X, ey = enemy.Y;
     enemy.Kill();
-    for (int round = 0; round < 5; ++round) {
-        for (int d = 0; d <= 7; ++d) {
-            TFX3& fx = g.DXSpriteEngine1.Add<TFX3>();
-            fx.X = ex + g.Random(24);
-            fx.Y = ey + g.Random(24);
-            fx.Power = 2;
-            fx.Direction = d;
-        }
-        for (int d = 7; d >= 0; --d) {
-            TFX3& fx = g.DXSpriteEngine1.Add<TFX3>();
-            fx.X = ex + g.Random(24);
-            fx.Y = ey + g.Random(24);
-            fx.Power = 3;
-            fx.Direction = d;
-        }
-    }
-    for (int i = 0; i < 3; ++i) {
-        Tbonus& item = g.DXSpriteEngine1.Add<Tbonus>();
-        item.X = ex + g.Random(24);
-        item.Y = ey - 1 - g.Random(24);
-        item.Direction = 0;
-        item.Kind = g.Random(15);
-    }
+    for (int round = 0; round < 5; ++round) g.StarRing(ex, ey);
+    for (int i = 0; i < 3; ++i) g.ScatterBonusItem(ex, ey);
     Texplosion& blast = g.DXSpriteEngine1.Add<Texplosion>();
     blast.X = ex;
     blast.Y = ey;

@@ -234,23 +234,6 @@ void tlazer::HitBy(TSprite& other, bool& done) {
     }
     if (enemy->HitPoints != 0) return;
     g.PlayWave("hittama1");
-    for (int d = 0; d <= 7; ++d) {
-        TFX3& fx = g.DXSpriteEngine1.Add<TFX3>();
-        fx.X = x + g.Random(24);
-        fx.Y = y + g.Random(24);
-        fx.Power = 2;
-        fx.Direction = d;
-    }
-    for (int d = 7; d >= 0; --d) {
-        TFX3& fx = g.DXSpriteEngine1.Add<TFX3>();
-        fx.X = x + g.Random(24);
-        fx.Y = y + g.Random(24);
-        fx.Power = 3;
-        fx.Direction = d;
-    }
-    Tbonus& item = g.DXSpriteEngine1.Add<Tbonus>();
-    item.X = x + g.Random(24);
-    item.Y = y - 1 - g.Random(24);
-    item.Direction = 0;
-    item.Kind = g.Random(15);
+    g.StarRing(x, y);
+    g.ScatterBonusItem(x, y);
 }
