@@ -158,6 +158,15 @@ void TBackgroundSprite::Draw(Bitmap& surface, int shiftX, int shiftY) const {
         }
 }
 
+TImageSprite& PlacePicture(TSpriteEngine& engine, const PictureRef& image, double x, double y, int z) {
+    auto& sprite = engine.Add<TImageSprite>();
+    sprite.Image = image;
+    sprite.X = x;
+    sprite.Y = y;
+    sprite.SetZ(z);
+    return sprite;
+}
+
 // ---- TSpriteEngine ------------------------------------------------------------------------
 
 // Room for the biggest scenes the game makes (a bomb and a big group together reach about

@@ -103,6 +103,9 @@ public:
     const char* ClassName() const override { return "TImageSprite"; }
 };
 
+// A still picture placed on the screen: the pieces a screen is built from.
+TImageSprite& PlacePicture(TSpriteEngine& engine, const PictureRef& image, double x, double y, int z);
+
 class TBackgroundSprite : public TSprite {
 public:
     explicit TBackgroundSprite(TSpriteEngine& engine);

@@ -5,15 +5,6 @@
 
 namespace {
 
-TImageSprite& Picture(TSpriteEngine& engine, const PictureRef& image, double x, double y, int z) {
-    auto& sprite = engine.Add<TImageSprite>();
-    sprite.Image = image;
-    sprite.X = x;
-    sprite.Y = y;
-    sprite.SetZ(z);
-    return sprite;
-}
-
 // Texts are 8-bit Western characters: \xE4 and \xF6 are the arrow glyphs, \xA8 draws nothing.
 constexpr const char* kCreditsText =
     "     coding+    \xE4kalvex\xF6++    graphics+   *tremsolt*++ moral support+     #zub#\xA8";
@@ -46,8 +37,8 @@ void TForm1::ShowCredits() {
     LoadSoundSet("Ts");
     PlayWave("sacone");
     GameState = gsCredits;
-    Picture(DXSpriteEngine1, ImageList.Find("crd"), 165, 45, 0);
-    Picture(DXSpriteEngine1, ImageList.Find("Zephlogo"), 165, 265, 0);
+    PlacePicture(DXSpriteEngine1, ImageList.Find("crd"), 165, 45, 0);
+    PlacePicture(DXSpriteEngine1, ImageList.Find("Zephlogo"), 165, 265, 0);
     auto& text = DXSpriteEngine1.Add<tstringsprite>();
     text.X = 200;
     text.Y = 235;
@@ -104,7 +95,7 @@ void TForm1::ShowEnding() {
     stone.AnimSpeed = 0.015;
     stone.PhaseY = 73;
     stone.PhaseX = 198;
-    auto& hero = Picture(engine, FeatureList.Item(13), 220, 290, 5);
+    auto& hero = PlacePicture(engine, FeatureList.Item(13), 220, 290, 5);
     hero.PatternPos = 1;
     hero.PatternCount = 2;
     hero.Looping = true;

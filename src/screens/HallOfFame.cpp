@@ -21,15 +21,6 @@ int NameGlyph(unsigned char c) {
 
 int ScoreGlyph(unsigned char c) { return (c - 13) & 0xFF; }
 
-TImageSprite& Picture(TSpriteEngine& engine, const PictureRef& image, double x, double y, int z) {
-    auto& sprite = engine.Add<TImageSprite>();
-    sprite.Image = image;
-    sprite.X = x;
-    sprite.Y = y;
-    sprite.SetZ(z);
-    return sprite;
-}
-
 }  // namespace
 
 void TForm1::ShowHallOfFame() {
@@ -40,8 +31,8 @@ void TForm1::ShowHallOfFame() {
     DXSpriteEngine1.Clear();
     DXDraw1.SetSurfaceSize(337, 324);
     DrawHallTable();
-    Picture(DXSpriteEngine1, ImageList.Find("Highsback"), 180, 184, 1);
-    auto& heading = Picture(DXSpriteEngine1, FeatureList.Find("messages"), 170, 35, 1);
+    PlacePicture(DXSpriteEngine1, ImageList.Find("Highsback"), 180, 184, 1);
+    auto& heading = PlacePicture(DXSpriteEngine1, FeatureList.Find("messages"), 170, 35, 1);
     heading.PatternCount = 9;
     GameState = gsHallOfFame;
     DXTimer1.Enabled = true;

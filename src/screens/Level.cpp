@@ -6,19 +6,6 @@
 #include "playfield/Backdrop.h"
 #include "playfield/Player.h"
 
-namespace {
-
-TImageSprite& Furniture(TSpriteEngine& engine, const PictureRef& picture, double x, double y, int z) {
-    auto& sprite = engine.Add<TImageSprite>();
-    sprite.Image = picture;
-    sprite.X = x;
-    sprite.Y = y;
-    sprite.SetZ(z);
-    return sprite;
-}
-
-}  // namespace
-
 int TForm1::DrawNextStone() {
     const int kind = StoneKindCount == 1 ? StoneKinds[0] : StoneKinds[Random(StoneKindCount)];
     return kind - 1;
@@ -51,9 +38,9 @@ void TForm1::StartLevel() {
     TSpriteEngine& engine = DXSpriteEngine1;
     engine.Add<tsweat>();
     engine.Add<tback>().Y = 1;
-    Furniture(engine, ImageList.Find("borderl"), 10, 150, 2);
-    Furniture(engine, ImageList.Find("borderr"), 246, 150, 2);
-    Furniture(engine, ImageList.Find("bordero"), 127, 10, 2);
+    PlacePicture(engine, ImageList.Find("borderl"), 10, 150, 2);
+    PlacePicture(engine, ImageList.Find("borderr"), 246, 150, 2);
+    PlacePicture(engine, ImageList.Find("bordero"), 127, 10, 2);
     for (TImageSprite* aim : {static_cast<TImageSprite*>(&engine.Add<TArcus>()),
                               static_cast<TImageSprite*>(&engine.Add<TAngle>())}) {
         aim->X = 200;
@@ -63,7 +50,7 @@ void TForm1::StartLevel() {
     preview.X = 60;
     preview.Y = 13;
     NextStone = DrawNextStone();
-    Furniture(engine, ImageList.Find("boden1"), 128, 307, 1);
+    PlacePicture(engine, ImageList.Find("boden1"), 128, 307, 1);
     auto& hero = engine.Add<tplayer>();
     hero.X = 150;
     hero.Y = 280;

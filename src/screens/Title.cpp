@@ -2,19 +2,6 @@
 #include "app/TForm1.h"
 #include "effects/Text.h"
 
-namespace {
-
-TImageSprite& Picture(TSpriteEngine& engine, const PictureRef& image, double x, double y, int z) {
-    auto& sprite = engine.Add<TImageSprite>();
-    sprite.Image = image;
-    sprite.X = x;
-    sprite.Y = y;
-    sprite.SetZ(z);
-    return sprite;
-}
-
-}  // namespace
-
 void TForm1::ResetToTitle() {
     DXTimer1.Enabled = false;
     DXSpriteEngine1.Clear();
@@ -33,12 +20,12 @@ void TForm1::ShowTitle() {
     ScreenTicks = 0;
     GameState = gsTitle;
     TSpriteEngine& engine = DXSpriteEngine1;
-    Picture(engine, ImageList.Find("TitleLogo"), 165, 95, 0);
-    auto& hero = Picture(engine, FeatureList.Find("Player1"), 168, 210, 1);
+    PlacePicture(engine, ImageList.Find("TitleLogo"), 165, 95, 0);
+    auto& hero = PlacePicture(engine, FeatureList.Find("Player1"), 168, 210, 1);
     hero.PatternCount = 2;
     hero.Looping = true;
     hero.AnimSpeed = 0.012;
-    Picture(engine, ImageList.Find("copyright"), 170, 290, 0);
+    PlacePicture(engine, ImageList.Find("copyright"), 170, 290, 0);
     auto& prompt = engine.Add<tmessage>();
     prompt.X = 165;
     prompt.Y = 243;
@@ -83,7 +70,7 @@ void TForm1::ShowLevelCodeScreen() {
     cursor.Y = 230;
     cursor.BaseX = 65;
     cursor.SetZ(5);
-    Picture(DXSpriteEngine1, ImageList.Find("TitleLogo"), 165, 95, 0);
+    PlacePicture(DXSpriteEngine1, ImageList.Find("TitleLogo"), 165, 95, 0);
     auto& prompt = DXSpriteEngine1.Add<tstringsprite>();
     prompt.X = 200;
     prompt.Y = 290;
