@@ -2,7 +2,11 @@
 #pragma once
 
 #include <stdlib.h>
+#include <sys/wait.h>
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +22,34 @@ inline std::string ReadAll(const std::filesystem::path& path) {
     text << in.rdbuf();
     return text.str();
 }
+
+// An empty folder `name` under the tests' temporary folder, made afresh.
+inline std::string FreshFolder(const std::string& name) {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+#ifdef GORBIN_DATA_TOOL
+// Runs gorbin-data with `args`: what it printed on either stream, and its exit status (-1 when
+// it did not end normally).
+inline std::string RunDataTool(const std::string& args, int& status) {
+    const std::string command = std::string(GORBIN_DATA_TOOL) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    if (!pipe) {
+        status = -1;
+        return out;
+    }
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    const int raw = pclose(pipe);
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return out;
+}
+#endif
 
 // A new folder of one's own, removed afterwards.
 class Scratch {

@@ -16,26 +16,12 @@
 #include "platform/Png.h"
 #include "platform/SetFile.h"
 #include "platform/Waves.h"
+#include "TestFiles.h"
 
 namespace {
 
 const std::string kDataDir = GORBIN_DATA_DIR;
 
-std::string RunData(const std::string& args, int& status) {
-    const std::string command = std::string(GORBIN_DATA_TOOL) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    if (!pipe) {
-        status = -1;
-        return out;
-    }
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    const int raw = pclose(pipe);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return out;
-}
 
 PictureCollection Builtin() {
     PictureCollection set;
@@ -333,7 +319,7 @@ std::string BuildProbe(const std::string& decay, const std::string& tag) {
     const std::string out = testing::TempDir() + "gorbin_probe_" + tag + ".cm";
     EXPECT_TRUE(WriteFileBytes(manifest, text));
     int status = 0;
-    const std::string said = RunData("set '" + manifest + "' '" + out + "'", status);
+    const std::string said = test_files::RunDataTool("set '" + manifest + "' '" + out + "'", status);
     EXPECT_EQ(status, 0) << said;
     std::string bytes;
     EXPECT_TRUE(ReadFileBytes(out, bytes));
@@ -356,7 +342,7 @@ TEST(Art, SameSoundParametersGiveTheSameBytes) {
 TEST(Art, BuildingTwiceGivesTheSameData) {
     const std::string dir = testing::TempDir() + "gorbin_rebuild";
     int status = 0;
-    const std::string said = RunData("build '" + dir + "'", status);
+    const std::string said = test_files::RunDataTool("build '" + dir + "'", status);
     ASSERT_EQ(status, 0) << said;
     for (const char* file : {"Features.cn", "Tessel.cn", "kr3.cn", "bck.cn", "em.cm", "Ts.cm"}) {
         std::string fresh, built;
@@ -391,7 +377,7 @@ TEST(Art, MistakesInTheArtSourcesAreReportedWithTheirPlace) {
         ASSERT_TRUE(WriteFileBytes(manifest, "pictures \"one\"\npicture \"p\"\n  size 8x8\n  pattern 0x0\n"
                                              "  transparent FF00FF\n  look blank\nend\n"));
         int status = 0;
-        const std::string said = RunData("set '" + manifest + "' '" + root + "/one.cn' --assets '" + root + "'", status);
+        const std::string said = test_files::RunDataTool("set '" + manifest + "' '" + root + "/one.cn' --assets '" + root + "'", status);
         EXPECT_EQ(status, 1);
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
         std::system(("rm -rf '" + root + "'").c_str());
@@ -403,7 +389,7 @@ TEST(Art, ContactSheetShowsEveryPictureOfASet) {
         SCOPED_TRACE(file);
         const std::string out = testing::TempDir() + "gorbin_sheet.png";
         int status = 0;
-        const std::string said = RunData("sheet '" + kDataDir + "/" + file + "' '" + out + "'", status);
+        const std::string said = test_files::RunDataTool("sheet '" + kDataDir + "/" + file + "' '" + out + "'", status);
         ASSERT_EQ(status, 0) << said;
         std::string bytes;
         ASSERT_TRUE(ReadFileBytes(out, bytes));
@@ -414,6 +400,6 @@ TEST(Art, ContactSheetShowsEveryPictureOfASet) {
         std::remove(out.c_str());
     }
     int status = 0;
-    RunData("sheet '" + kDataDir + "/stm.cm' /dev/null", status);
+    test_files::RunDataTool("sheet '" + kDataDir + "/stm.cm' /dev/null", status);
     EXPECT_EQ(status, 1);
 }

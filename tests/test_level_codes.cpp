@@ -14,6 +14,7 @@
 #include "data/CodeFile.h"
 #include "platform/SetFile.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -22,29 +23,9 @@ namespace fs = std::filesystem;
 const std::string kCorrupt = "File corrupt!\r\nPlease reinstall gorbin.";
 constexpr int kCodes = 121;
 
-std::string RunTool(const std::string& args, int& status) {
-    const std::string command = std::string(GORBIN_DATA_TOOL) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    if (!pipe) {
-        status = -1;
-        return out;
-    }
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    const int raw = pclose(pipe);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return out;
-}
 
 // A fresh, empty folder for one test.
-std::string TempFolder(const std::string& name) {
-    const fs::path dir = fs::path(testing::TempDir()) / ("gorbin_codes_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir.string();
-}
+std::string TempFolder(const std::string& name) { return test_files::FreshFolder("gorbin_codes_" + name); }
 
 std::string Lower(std::string s) {
     for (char& c : s)
@@ -71,7 +52,7 @@ std::string ListSource(const std::vector<std::string>& codes) {
 // The codes of the built Data/stc.cm as gorbin-data lists them, line 1's first.
 std::vector<std::string> BuiltCodes() {
     int status = 0;
-    const std::string out = RunTool("list '" + std::string(GORBIN_DATA_DIR) + "/stc.cm'", status);
+    const std::string out = test_files::RunDataTool("list '" + std::string(GORBIN_DATA_DIR) + "/stc.cm'", status);
     std::vector<std::string> codes;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) {
@@ -108,7 +89,7 @@ TEST(CodePacker, StoresEachCodeScrambledOnItsOwnCrLfLine) {
     const std::string dir = TempFolder("pack");
     ASSERT_TRUE(WriteFileBytes(dir + "/codes.txt", source));
     int status = 0;
-    const std::string log = RunTool("codes '" + dir + "/codes.txt' '" + dir + "/out/stc.cm'", status);
+    const std::string log = test_files::RunDataTool("codes '" + dir + "/codes.txt' '" + dir + "/out/stc.cm'", status);
     ASSERT_EQ(status, 0) << log;
 
     std::string stored;
@@ -118,7 +99,7 @@ TEST(CodePacker, StoresEachCodeScrambledOnItsOwnCrLfLine) {
     EXPECT_EQ(stored, expected);
     EXPECT_EQ(stored.find("PIZZA"), std::string::npos);  // nothing readable is left
 
-    const std::string listed = RunTool("list '" + dir + "/out/stc.cm'", status);
+    const std::string listed = test_files::RunDataTool("list '" + dir + "/out/stc.cm'", status);
     EXPECT_EQ(status, 0);
     std::string lines;
     for (std::size_t i = 0; i < codes.size(); ++i) lines += std::to_string(i + 1) + " " + codes[i] + "\n";
@@ -154,7 +135,7 @@ TEST(CodePacker, RefusesCodesThatCannotBeTypedOrStoredWithFileAndLine) {
         const std::string dir = TempFolder("refuse");
         ASSERT_TRUE(WriteFileBytes(dir + "/codes.txt", ListSource(codes)));
         int status = 0;
-        const std::string log = RunTool("codes '" + dir + "/codes.txt' '" + dir + "/stc.cm'", status);
+        const std::string log = test_files::RunDataTool("codes '" + dir + "/codes.txt' '" + dir + "/stc.cm'", status);
         EXPECT_EQ(status, 1);
         EXPECT_NE(log.find("codes.txt:" + std::to_string(c.Code + 2) + ": " + c.Reason + "\n"), std::string::npos)
             << log;
@@ -173,7 +154,7 @@ TEST(CodePacker, RefusesListsWithoutOneCodeALevelAndOneAfter) {
         const std::string dir = TempFolder("count");
         ASSERT_TRUE(WriteFileBytes(dir + "/codes.txt", ListSource(ValidCodes(c.Count))));
         int status = 0;
-        const std::string log = RunTool("codes '" + dir + "/codes.txt' '" + dir + "/stc.cm'", status);
+        const std::string log = test_files::RunDataTool("codes '" + dir + "/codes.txt' '" + dir + "/stc.cm'", status);
         EXPECT_EQ(status, 1);
         EXPECT_NE(log.find("codes.txt: " + std::to_string(c.Count) +
                            " codes, expected 121 (one a level and one after the last)\n"),
@@ -187,7 +168,7 @@ TEST(CodePacker, RefusesListsWithoutOneCodeALevelAndOneAfter) {
 
 TEST(ShippedCodes, ListShowsOneNumberedLineForEveryLevelAndTheEnding) {
     int status = 0;
-    const std::string out = RunTool("list '" + std::string(GORBIN_DATA_DIR) + "/stc.cm'", status);
+    const std::string out = test_files::RunDataTool("list '" + std::string(GORBIN_DATA_DIR) + "/stc.cm'", status);
     ASSERT_EQ(status, 0) << out;
     std::istringstream lines(out);
     int count = 0;

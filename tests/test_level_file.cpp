@@ -14,6 +14,7 @@
 
 #include "data/LevelFile.h"
 #include "platform/SetFile.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -23,29 +24,9 @@ const std::string kFixtures = std::string(GORBIN_TEST_DIR) + "/fixtures/levels";
 const std::string kDataDir = GORBIN_DATA_DIR;
 constexpr std::uint8_t kKey = LevelFile::LevelFileKey;
 
-std::string RunTool(const std::string& args, int& status) {
-    const std::string command = std::string(GORBIN_DATA_TOOL) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    if (!pipe) {
-        status = -1;
-        return out;
-    }
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    const int raw = pclose(pipe);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return out;
-}
 
 // A fresh, empty folder for one test.
-std::string TempFolder(const std::string& name) {
-    const fs::path dir = fs::path(testing::TempDir()) / ("gorbin_levels_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir.string();
-}
+std::string TempFolder(const std::string& name) { return test_files::FreshFolder("gorbin_levels_" + name); }
 
 std::string Scrambled(const std::string& plain) {
     std::string s = plain;
@@ -258,7 +239,7 @@ TEST(LevelFile, SplitLinesBreaksAtCrLfOrLf) {
 TEST(LevelPacker, FixtureFolderBecomesAllRecords) {
     const std::string out = TempFolder("pack") + "/levels.out";
     int status = 0;
-    const std::string log = RunTool("levels '" + kFixtures + "' '" + out + "'", status);
+    const std::string log = test_files::RunDataTool("levels '" + kFixtures + "' '" + out + "'", status);
     ASSERT_EQ(status, 0) << log;
     ASSERT_EQ(fs::file_size(out), std::uintmax_t(LevelFile::Records) * LevelFile::RecordSize);
 
@@ -368,7 +349,7 @@ TEST(LevelPacker, RefusesBadSourcesWithFileAndLine) {
         ASSERT_TRUE(WriteFileBytes(dir + "/007.lvl", c.Source));
         const std::string out = dir + "/levels.out";
         int status = 0;
-        const std::string log = RunTool("levels '" + dir + "' '" + out + "'", status);
+        const std::string log = test_files::RunDataTool("levels '" + dir + "' '" + out + "'", status);
         EXPECT_EQ(status, 1);
         EXPECT_NE(log.find("007.lvl:" + std::to_string(c.Line) + ": " + c.Reason + "\n"), std::string::npos)
             << log;
@@ -400,7 +381,7 @@ TEST(LevelPacker, RefusesFoldersWithoutOrWithTooManyLevels) {
         const std::string dir = c.Folder();
         const std::string out = TempFolder("refused_out") + "/levels.out";
         int status = 0;
-        const std::string log = RunTool("levels '" + dir + "' '" + out + "'", status);
+        const std::string log = test_files::RunDataTool("levels '" + dir + "' '" + out + "'", status);
         EXPECT_EQ(status, 1);
         EXPECT_NE(log.find(c.Message), std::string::npos) << log;
         EXPECT_FALSE(fs::exists(out));
@@ -414,7 +395,7 @@ TEST(LevelPacker, ListShowsOneLinePerLevel) {
     int status = 0;
     // Not named like the game's file: known by being whole records.
     const std::string out = dir + "/fixtures.dat";
-    ASSERT_EQ((RunTool("levels '" + kFixtures + "' '" + out + "'", status), status), 0);
+    ASSERT_EQ((test_files::RunDataTool("levels '" + kFixtures + "' '" + out + "'", status), status), 0);
 
     std::string want =
         "1 time 60 power 0 theme 1 stones 1:2 2:1 enemies x1:1\n"
@@ -424,7 +405,7 @@ TEST(LevelPacker, ListShowsOneLinePerLevel) {
         "4 time 30 power 50 theme 2 stones 2:9 enemies none\n";
     for (int n = 5; n <= LevelFile::Records; ++n)
         want += std::to_string(n) + " time 0 power 0 theme 0 stones none enemies none\n";
-    const std::string listed = RunTool("list '" + out + "'", status);
+    const std::string listed = test_files::RunDataTool("list '" + out + "'", status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(listed, want);
 }
@@ -459,7 +440,7 @@ TEST(LevelPacker, ListTellsTheLevelFileFromSoundSetsSharingItsName) {
         const std::string file = dir + "/" + c.Name;
         ASSERT_TRUE(WriteFileBytes(file, c.Bytes));
         int status = 0;
-        const std::string listed = RunTool("list '" + file + "'", status);
+        const std::string listed = test_files::RunDataTool("list '" + file + "'", status);
         EXPECT_EQ(status, c.Status);
         EXPECT_EQ(listed.substr(0, c.Output.size()), c.Output) << listed;
         if (c.Status) {

@@ -20,6 +20,7 @@
 #include "platform/Png.h"
 #include "platform/SetFile.h"
 #include "platform/Waves.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -90,21 +91,6 @@ void PutBigU32At(std::string& b, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * (3 - i))) & 0xFF);
 }
 
-std::string RunTool(const std::string& args, int& status) {
-    const std::string command = std::string(GORBIN_DATA_TOOL) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    if (!pipe) {
-        status = -1;
-        return out;
-    }
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    const int raw = pclose(pipe);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return out;
-}
 
 }  // namespace
 
@@ -429,7 +415,7 @@ TEST(Png, EncodedPictureDecodesToTheSamePixels) {
 
 TEST(DataFiles, ListShowsEveryBuiltinPicture) {
     int status = 0;
-    const std::string out = RunTool("list '" + kDataDir + "/Features.cn'", status);
+    const std::string out = test_files::RunDataTool("list '" + kDataDir + "/Features.cn'", status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out,
               "0 \"Fx1\" 160x32 pattern 32x32 count 5 transparent 686868\n"
@@ -459,7 +445,7 @@ TEST(DataFiles, ListShowsEveryBuiltinPicture) {
 
 TEST(DataFiles, ListShowsWaveLengths) {
     int status = 0;
-    const std::string out = RunTool("list '" + kDataDir + "/Ts.cm'", status);
+    const std::string out = test_files::RunDataTool("list '" + kDataDir + "/Ts.cm'", status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out.substr(0, out.find('\n') + 1), "0 \"ZephFX\" 2000 ms\n");
     EXPECT_NE(out.find("\n3 \"click\" 60 ms\n"), std::string::npos) << out;
@@ -474,7 +460,7 @@ TEST(DataFiles, ListRefusesFilesItCannotRead) {
     for (const std::string& file : {damaged, kDataDir + "/missing.cn"}) {
         SCOPED_TRACE(file);
         int status = 0;
-        const std::string out = RunTool("list '" + file + "'", status);
+        const std::string out = test_files::RunDataTool("list '" + file + "'", status);
         EXPECT_EQ(status, 1);
         EXPECT_NE(out.find(file.substr(file.rfind('/') + 1)), std::string::npos) << out;
     }
