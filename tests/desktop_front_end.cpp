@@ -73,7 +73,8 @@ struct Desktop {
 TEST(DesktopWindow, MenuBarHoldsEveryCommandWithItsShortcutAndMarks) {
     Desktop d;
     QStringList menus;
-    for (QAction* a : d.app.Window.menuBar()->actions()) menus << a->text();
+    // The letter after "&" opens the menu with Alt; the caption shows the word.
+    for (QAction* a : d.app.Window.menuBar()->actions()) menus << a->text().remove('&');
     EXPECT_EQ(menus, (QStringList{"Game", "Options", "Help"}));
     struct Expect {
         const char* Caption;
@@ -293,8 +294,9 @@ TEST(DenseScreen, FullScreenKeepsFourToThreeBetweenBlackBars) {
                          display.width(), display.height());
         const QRect target = view.DeviceTargetRect();
         EXPECT_TRUE(area.contains(target));
+        // Scaled by the display's own factor, whole or not.
         if (c.Options & doStretch) EXPECT_EQ(target, area);
-        else EXPECT_EQ(target.width(), 64 * std::max(1, int(std::floor(display.width() / 640.0))));
+        else EXPECT_NEAR(target.width(), 64.0 * display.width() / 640, 1.0);
         int lit = 0, stray = 0;
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x) {

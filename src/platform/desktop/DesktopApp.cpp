@@ -25,7 +25,7 @@ DesktopApp::DesktopApp(std::string dataDir, QString helpPage)
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Zephsoft");
     Controllers::LoadMappings(Controllers::MappingFiles(machine_.DataDir, QFile::encodeName(configDir).toStdString()));
     controllers_ = std::make_unique<Controllers>(game_->DXInput1);
-    Window.Attach(*game_, controllers_.get());
+    Window.Attach(*game_, controllers_.get(), &qtStore_);
 }
 
 DesktopApp::~DesktopApp() {

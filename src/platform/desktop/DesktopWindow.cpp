@@ -1,15 +1,25 @@
 #include "platform/desktop/DesktopWindow.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QMouseEvent>
 #include <QScreen>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 #include <QStyle>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "app/TForm1.h"
 #include "platform/Display.h"
@@ -18,8 +28,33 @@
 #include "platform/desktop/Recorder.h"
 
 namespace {
+// The settings key the game keeps its own settings in; the window's zoom sits beside them.
+constexpr const char* kSettingsKey = "Software\\Zephsoft\\Gorbin\\Settings";
+constexpr const char* kZoomValue = "Zoom";
+// The client area after the logo, in game pixels.
+constexpr int kClientWidth = 336, kClientHeight = 320;
 constexpr long long kTickNs = 1'000'000'000LL / DesktopWindow::TicksPerSecond;
 constexpr int kFullScreenWidth = 640, kFullScreenHeight = 480;
+
+// Whether a window manager runs that will frame the window (X11 only: elsewhere the frame is
+// known as soon as the window shows, or there is none).
+bool WindowManagerFrames() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return false;
+    static constexpr char kCheck[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof kCheck - 1, kCheck), nullptr);
+    const xcb_atom_t check = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(atom);
+    if (check == XCB_ATOM_NONE) return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_get_property_reply_t* property =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    const bool running = property && xcb_get_property_value_length(property) > 0;
+    std::free(property);
+    return running;
+}
 }  // namespace
 
 // ---- SurfaceView -------------------------------------------------------------------------------
@@ -27,54 +62,169 @@ constexpr int kFullScreenWidth = 640, kFullScreenHeight = 480;
 SurfaceView::SurfaceView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);  // black background, painted by paintEvent
     setFocusPolicy(Qt::NoFocus);  // keys go to the main window
+    setMouseTracking(true);  // in full screen the pointer at the top edge calls the menu bar
 }
 
-void SurfaceView::Show(const Bitmap& surface, unsigned options) {
-    if (frame_.width() != surface.Width() || frame_.height() != surface.Height())
-        frame_ = QImage(surface.Width(), surface.Height(), QImage::Format_RGB32);
-    for (int y = 0; y < surface.Height(); ++y) {
-        const Colour* from = surface.Row(y);
-        auto* to = reinterpret_cast<QRgb*>(frame_.scanLine(y));
-        for (int x = 0; x < surface.Width(); ++x) to[x] = 0xFF000000u | from[x];
-    }
-    options_ = options;
+void SurfaceView::SetZoom(int zoom) {
+    zoom = std::clamp(zoom, 1, DesktopWindow::MaxZoom);
+    if (zoom == zoom_) return;
+    zoom_ = zoom;
+    laidOut_ = false;
+    Layout();
+    Rescale(0, sourceHeight_);
     update();
 }
 
-QRect SurfaceView::DeviceTargetRect() const {
-    const qreal dpr = devicePixelRatioF();
-    const QSize view(qRound(width() * dpr), qRound(height() * dpr));
-    QRect display(QPoint(0, 0), view);
-    double displayScale = dpr;  // device pixels to a pixel of the display the game sees
-    // In full screen the game sees a 640 x 480 display, scaled to fit with its 4:3 kept.
-    if (options_ & doFullScreen) {
-        const QSize fitted = QSize(kFullScreenWidth, kFullScreenHeight).scaled(view, Qt::KeepAspectRatio);
-        display = QRect(QPoint((view.width() - fitted.width()) / 2, (view.height() - fitted.height()) / 2), fitted);
-        displayScale = double(fitted.width()) / kFullScreenWidth;
+void SurfaceView::Show(const Bitmap& surface, unsigned options) {
+    // The game presents the same surface every frame: one whose pixels have not changed since
+    // the last frame costs nothing.
+    const bool sameSize = surface.Width() == surfaceWidth_ && surface.Height() == surfaceHeight_;
+    if (laidOut_ && sameSize && options == options_ && &surface == lastSurface_ && surface.Stamp() == lastStamp_)
+        return;
+    lastSurface_ = &surface;
+    lastStamp_ = surface.Stamp();
+    if (!laidOut_ || !sameSize || options != options_) {
+        options_ = options;
+        surfaceWidth_ = surface.Width();
+        surfaceHeight_ = surface.Height();
+        laidOut_ = false;
+        Layout();
+        update();
     }
-    if (options_ & doStretch) return display;
-    // Centred at 1:1: a surface pixel becomes a square of as many whole device pixels as the
-    // scale holds (2 x 2 on a 2x screen, 1 x 1 at 1.5x), so the picture stays sharp and fits
-    // the window the game sized for it.
-    const double scale = displayScale >= 1 ? std::floor(displayScale) : displayScale;
-    const int w = int(frame_.width() * scale), h = int(frame_.height() * scale);
-    return QRect(display.left() + (display.width() - w) / 2, display.top() + (display.height() - h) / 2, w, h);
+    int first = 0, last = 0;
+    TakeSource(surface, first, last);
+    Rescale(first, last);
+}
+
+void SurfaceView::Layout() {
+    const qreal dpr = DevicePixelRatio();
+    const QSize view(qRound(width() * dpr), qRound(height() * dpr));
+    const bool fullScreen = options_ & doFullScreen;
+    const int sourceWidth = fullScreen ? kFullScreenWidth : surfaceWidth_;
+    const int sourceHeight = fullScreen ? kFullScreenHeight : surfaceHeight_;
+    if (sourceWidth != sourceWidth_ || sourceHeight != sourceHeight_) {
+        sourceWidth_ = sourceWidth;
+        sourceHeight_ = sourceHeight;
+        // Nothing matches a source just made: the next frame is taken whole.
+        source_.assign(std::size_t(sourceWidth_) * std::size_t(sourceHeight_), 0xFFFFFFFFu);
+    }
+    if (fullScreen) {
+        // The game sees a 640 x 480 display, fitted to the screen by any factor, 4:3 kept.
+        const QSize fitted = QSize(kFullScreenWidth, kFullScreenHeight).scaled(view, Qt::KeepAspectRatio);
+        pictureRect_ = QRect(QPoint((view.width() - fitted.width()) / 2, (view.height() - fitted.height()) / 2), fitted);
+        if (options_ & doStretch) {
+            surfaceRect_ = pictureRect_;
+        } else {
+            const double sx = double(fitted.width()) / kFullScreenWidth, sy = double(fitted.height()) / kFullScreenHeight;
+            const int left = (kFullScreenWidth - surfaceWidth_) / 2, top = (kFullScreenHeight - surfaceHeight_) / 2;
+            const int x0 = int(std::floor(left * sx)), y0 = int(std::floor(top * sy));
+            const int x1 = int(std::ceil((left + surfaceWidth_) * sx)), y1 = int(std::ceil((top + surfaceHeight_) * sy));
+            surfaceRect_ = QRect(pictureRect_.left() + x0, pictureRect_.top() + y0, x1 - x0, y1 - y0);
+        }
+    } else if (options_ & doStretch) {
+        pictureRect_ = surfaceRect_ = QRect(QPoint(0, 0), view);
+    } else {
+        // Centred at 1:1: a surface pixel becomes a square of as many whole device pixels as
+        // the zoom and the screen's density hold (2 x 2 on a 2x screen, 1 x 1 at 1.5x), so the
+        // picture stays sharp and fits the window the game sized for it.
+        const double scale = dpr * zoom_;
+        const double whole = scale >= 1 ? std::floor(scale) : scale;
+        const int w = int(surfaceWidth_ * whole), h = int(surfaceHeight_ * whole);
+        pictureRect_ = surfaceRect_ =
+            QRect((view.width() - w) / 2, (view.height() - h) / 2, w, h);
+    }
+    scale_.Resize(sourceWidth_, sourceHeight_, pictureRect_.width(), pictureRect_.height());
+    if (picture_.size() != pictureRect_.size()) {
+        picture_ = QImage(pictureRect_.size(), QImage::Format_RGB32);
+        picture_.fill(Qt::black);
+    }
+    laidOut_ = true;
+}
+
+void SurfaceView::TakeSource(const Bitmap& surface, int& first, int& last) {
+    first = sourceHeight_;
+    last = 0;
+    const bool fullScreen = options_ & doFullScreen;
+    const bool stretch = options_ & doStretch;
+    const int sw = surface.Width(), sh = surface.Height();
+    const int left = (kFullScreenWidth - sw) / 2, top = (kFullScreenHeight - sh) / 2;
+    std::vector<std::uint32_t> composed(fullScreen ? std::size_t(sourceWidth_) : 0);
+    for (int y = 0; y < sourceHeight_; ++y) {
+        const std::uint32_t* row = nullptr;
+        if (!fullScreen) {
+            row = surface.Row(y);
+        } else {
+            // The row of the 640 x 480 display: the surface stretched over it, or centred on black.
+            std::fill(composed.begin(), composed.end(), 0u);
+            if (sw > 0 && sh > 0) {
+                if (stretch) {
+                    const Colour* from = surface.Row(y * sh / kFullScreenHeight);
+                    for (int x = 0; x < kFullScreenWidth; ++x) composed[std::size_t(x)] = from[x * sw / kFullScreenWidth];
+                } else if (y >= top && y < top + sh) {
+                    const Colour* from = surface.Row(y - top);
+                    const int x0 = std::max(0, left), x1 = std::min(kFullScreenWidth, left + sw);
+                    for (int x = x0; x < x1; ++x) composed[std::size_t(x)] = from[x - left];
+                }
+            }
+            row = composed.data();
+        }
+        std::uint32_t* kept = source_.data() + std::size_t(y) * std::size_t(sourceWidth_);
+        const std::size_t bytes = std::size_t(sourceWidth_) * sizeof(std::uint32_t);
+        if (std::memcmp(kept, row, bytes) == 0) continue;
+        std::memcpy(kept, row, bytes);
+        first = std::min(first, y);
+        last = y + 1;
+    }
+}
+
+void SurfaceView::Rescale(int first, int last) {
+    if (first >= last || picture_.isNull()) return;
+    int top = 0, bottom = 0;
+    scale_.TargetRows(first, last, top, bottom);
+    if (top >= bottom) return;
+    scale_.Scale(source_.data(), sourceWidth_, reinterpret_cast<std::uint32_t*>(picture_.bits()),
+                 int(picture_.bytesPerLine() / 4), top, bottom);
+    ++framesTaken_;
+    pixelsScaled_ += (long long)(bottom - top) * picture_.width();
+    // Only the rows that changed go to the screen.
+    const qreal dpr = DevicePixelRatio();
+    update(QRectF(pictureRect_.left() / dpr, (pictureRect_.top() + top) / dpr, pictureRect_.width() / dpr,
+                  (bottom - top) / dpr)
+               .toAlignedRect()
+               .adjusted(-1, -1, 1, 1));
+}
+
+QRect SurfaceView::DeviceTargetRect() const {
+    if (!laidOut_) const_cast<SurfaceView*>(this)->Layout();
+    return surfaceRect_;
 }
 
 QRect SurfaceView::TargetRect() const {
     const QRect device = DeviceTargetRect();
-    const qreal dpr = devicePixelRatioF();
+    const qreal dpr = DevicePixelRatio();
     return QRectF(device.x() / dpr, device.y() / dpr, device.width() / dpr, device.height() / dpr).toAlignedRect();
 }
 
-void SurfaceView::paintEvent(QPaintEvent*) {
+void SurfaceView::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    laidOut_ = false;
+    Layout();
+    Rescale(0, sourceHeight_);
+    update();
+}
+
+void SurfaceView::paintEvent(QPaintEvent* e) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    if (frame_.isNull()) return;
-    // Drawn in device pixels, so the target's edges fall on whole pixels.
-    painter.scale(1 / devicePixelRatioF(), 1 / devicePixelRatioF());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(DeviceTargetRect(), frame_);
+    // Drawn in device pixels, so the picture's edges fall on whole pixels and it is copied
+    // as it is, without scaling.
+    const qreal dpr = DevicePixelRatio();
+    painter.scale(1 / dpr, 1 / dpr);
+    const QRect exposed = QRectF(e->rect().x() * dpr, e->rect().y() * dpr, e->rect().width() * dpr,
+                                 e->rect().height() * dpr)
+                              .toAlignedRect();
+    for (const QRect& r : QRegion(exposed) - QRegion(pictureRect_)) painter.fillRect(r, Qt::black);
+    const QRect shown = exposed & pictureRect_;
+    if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), picture_, shown.translated(-pictureRect_.topLeft()));
 }
 
 // ---- DesktopWindow -----------------------------------------------------------------------------
@@ -83,9 +233,8 @@ DesktopWindow::DesktopWindow() : view_(new SurfaceView(this)) {
     setWindowTitle(QStringLiteral("Gorbins bad trip"));
     setCentralWidget(view_);
     setFocusPolicy(Qt::StrongFocus);
+    view_->installEventFilter(this);
     resize(TForm1::InitialOuterWidth, TForm1::InitialOuterHeight);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     clock_.setTimerType(Qt::PreciseTimer);
     clock_.setSingleShot(true);
     connect(&clock_, &QTimer::timeout, this, [this] { OnClock(); });
@@ -93,15 +242,130 @@ DesktopWindow::DesktopWindow() : view_(new SurfaceView(this)) {
 
 DesktopWindow::~DesktopWindow() { clock_.stop(); }
 
-void DesktopWindow::Attach(TForm1& game, Controllers* controllers) {
+void DesktopWindow::Attach(TForm1& game, Controllers* controllers, SettingsStore* settings) {
     game_ = &game;
     controllers_ = controllers;
+    settings_ = settings;
     setWindowTitle(QString::fromLatin1(game.Caption.c_str()));
     for (MenuItem& menu : game.MainMenu1.Menus) {
-        QMenu* m = menuBar()->addMenu(QString::fromLatin1(menu.Caption.c_str()));
+        // Alt and the first letter open a menu; the caption shows the same word.
+        QMenu* m = menuBar()->addMenu(QStringLiteral("&") + QString::fromLatin1(menu.Caption.c_str()));
         for (MenuItem& item : menu.Items) AddMenuItems(m, item);
     }
+    AddZoomMenu();
+    AddWindowCommands();
     SyncMenu();
+
+    // A saved zoom, while it still fits the screen; otherwise the largest that does.
+    int zoom = LargestZoomThatFits();
+    if (settings_)
+        if (const auto saved = settings_->ReadInteger(kSettingsKey, kZoomValue); saved && *saved >= 1 &&
+                                                                               *saved <= MaxZoom && ZoomFits(*saved))
+            zoom = *saved;
+    view_->SetZoom(zoom);
+    resize(TForm1::InitialOuterWidth * zoom, TForm1::InitialOuterHeight * zoom);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+QAction* DesktopWindow::ActionFor(const char* itemName) const {
+    for (const auto& [action, item] : actions_)
+        if (item->Name == itemName) return action;
+    return nullptr;
+}
+
+void DesktopWindow::AddWindowCommands() {
+    // F11 and Alt+Enter switch full screen, but only between games: the command ends a
+    // running game without asking. Either way the keys stay away from the game.
+    auto* fullScreen = new QAction(this);
+    fullScreen->setShortcuts({QKeySequence(Qt::Key_F11), QKeySequence(Qt::ALT | Qt::Key_Return),
+                              QKeySequence(Qt::ALT | Qt::Key_Enter)});
+    connect(fullScreen, &QAction::triggered, this, [this] {
+        static constexpr std::uint8_t kRunning[] = {gsPlaying, gsStageClear, gsGameOver, gsEnterInitials};
+        if (!game_ || std::find(std::begin(kRunning), std::end(kRunning), game_->GameState) != std::end(kRunning))
+            return;
+        if (QAction* item = ActionFor("FullScreen1")) item->trigger();
+    });
+    addAction(fullScreen);
+    // F1: the help, as Help, Contents opens it.
+    auto* help = new QAction(this);
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(help, &QAction::triggered, this, [this] {
+        if (QAction* item = ActionFor("Contents1")) item->trigger();
+    });
+    addAction(help);
+}
+
+void DesktopWindow::AddZoomMenu() {
+    QAction* fullScreen = ActionFor("FullScreen1");
+    QMenu* options = nullptr;
+    if (fullScreen)
+        for (QObject* o : fullScreen->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(o)) options = menu;
+    if (!options) return;
+    // Right after FullScreen: before whatever follows it.
+    const QList<QAction*> items = options->actions();
+    const qsizetype at = items.indexOf(fullScreen);
+    QAction* before = at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr;
+    zoomMenu_ = new QMenu(QStringLiteral("Zoom"), options);
+    options->insertMenu(before, zoomMenu_);
+    auto* group = new QActionGroup(zoomMenu_);
+    for (int zoom = 1; zoom <= MaxZoom; ++zoom) {
+        QAction* a = zoomMenu_->addAction(QStringLiteral("%1x").arg(zoom));
+        a->setCheckable(true);
+        group->addAction(a);
+        // The window's own command: the game never hears of it, so recordings hold none.
+        connect(a, &QAction::triggered, this, [this, zoom] {
+            SetZoom(zoom);
+            if (settings_) settings_->WriteInteger(kSettingsKey, kZoomValue, zoom);
+        });
+    }
+    connect(zoomMenu_, &QMenu::aboutToShow, this, [this] {
+        const QList<QAction*> zooms = zoomMenu_->actions();
+        for (int i = 0; i < zooms.size(); ++i) {
+            zooms[i]->setVisible(i == 0 || ZoomFits(i + 1));
+            zooms[i]->setChecked(i + 1 == Zoom());
+        }
+    });
+}
+
+QSize DesktopWindow::FrameExtra() const {
+    if (frameExtra_) return *frameExtra_;
+    return frameGeometry().size() - view_->size();
+}
+
+bool DesktopWindow::ZoomFits(int zoom) const {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return zoom == 1;
+    // The whole window after the logo: its client area, the menu bar and the window manager's
+    // frame (a usual title bar and border while the window manager has not framed it yet).
+    QSize extra(0, menuBar()->sizeHint().height());
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (!frame.isNull()) extra += QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    else if (WindowManagerFrames()) extra += QSize(2 * 4, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * 4);
+    const QSize window = QSize(kClientWidth, kClientHeight) * zoom + extra;
+    return zoom == 1 || (window.width() <= screen->availableGeometry().width() &&
+                         window.height() <= screen->availableGeometry().height());
+}
+
+int DesktopWindow::LargestZoomThatFits() const {
+    int zoom = MaxZoom;
+    while (zoom > 1 && !ZoomFits(zoom)) --zoom;
+    return zoom;
+}
+
+void DesktopWindow::SetZoom(int zoom) {
+    zoom = std::clamp(zoom, 1, MaxZoom);
+    if (zoom == Zoom()) return;
+    const QSize client(ClientWidth(), ClientHeight());
+    view_->SetZoom(zoom);
+    if (!fullScreen_) ResizeClient(clientSizeAsked_ ? clientSize_ : client);
+}
+
+void DesktopWindow::ResizeClient(QSize client) {
+    // The client area is what lies below the menu bar; the window manager's frame is its own.
+    const QSize chrome = isVisible() ? size() - view_->size() : QSize(0, menuBar()->sizeHint().height());
+    resize((client * Zoom()).expandedTo(QSize(1, 1)) + chrome);
 }
 
 void DesktopWindow::AddMenuItems(QWidget* menuWidget, MenuItem& item) {
@@ -143,16 +407,32 @@ void DesktopWindow::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     if (shownOnce_ || !game_) return;
     shownOnce_ = true;
-    // Start-up runs once the window is on screen, before the first tick.
-    QMetaObject::invokeMethod(this, [this] {
-        if (recorder_) recorder_->StartUpBegins();
-        game_->FormShow();
-        if (recorder_) recorder_->StartUpEnds();
-        SyncMenu();
-        sinceStart_.start();
-        nextDeadlineNs_ = kTickNs;
-        ArmClock();
-    }, Qt::QueuedConnection);
+    // Start-up measures the window's frame, so it waits until the window manager has put one
+    // round the window (a moment after the window shows), or has had a second to do it.
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [this, waited, poll] {
+        const bool framed = windowHandle() && !windowHandle()->frameMargins().isNull();
+        if (framed || isFullScreen() || !WindowManagerFrames() || waited->elapsed() > 1000) {
+            StartUp();
+            *poll = nullptr;
+            return;
+        }
+        QTimer::singleShot(5, this, [poll] { if (*poll) (*poll)(); });
+    };
+    QMetaObject::invokeMethod(this, [poll] { (*poll)(); }, Qt::QueuedConnection);
+}
+
+void DesktopWindow::StartUp() {
+    frameExtra_ = frameGeometry().size() - view_->size();
+    if (recorder_) recorder_->StartUpBegins();
+    game_->FormShow();
+    if (recorder_) recorder_->StartUpEnds();
+    SyncMenu();
+    sinceStart_.start();
+    nextDeadlineNs_ = kTickNs;
+    ArmClock();
 }
 
 void DesktopWindow::ArmClock() {
@@ -200,26 +480,51 @@ void DesktopWindow::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-int DesktopWindow::OuterWidth() const { return frameGeometry().width(); }
-int DesktopWindow::OuterHeight() const { return frameGeometry().height(); }
-int DesktopWindow::ClientWidth() const { return view_->width(); }
-int DesktopWindow::ClientHeight() const { return view_->height(); }
+// The game's window arithmetic is in game pixels: the client area at the zoom's scale, and
+// the frame and menu bar round it as measured at start-up, so that asking for an outer size
+// always gives the client area the game works out, whatever the frame.
+int DesktopWindow::ClientWidth() const { return qRound(double(view_->width()) / Zoom()); }
+int DesktopWindow::ClientHeight() const { return qRound(double(view_->height()) / Zoom()); }
+int DesktopWindow::OuterWidth() const { return ClientWidth() + FrameExtra().width(); }
+int DesktopWindow::OuterHeight() const { return ClientHeight() + FrameExtra().height(); }
 
 void DesktopWindow::SetOuterSize(int width, int height) {
-    if (fullScreen_) return;
-    const int frameW = frameGeometry().width() - this->width();
-    const int frameH = frameGeometry().height() - this->height();
-    resize(std::max(1, width - frameW), std::max(1, height - frameH));
+    clientSize_ = QSize(width, height) - FrameExtra();
+    clientSizeAsked_ = true;
+    // In full screen the size waits for the window's return.
+    if (!fullScreen_) ResizeClient(clientSize_);
 }
 
 void DesktopWindow::ApplyDisplayOptions(unsigned options) {
     fullScreen_ = (options & doFullScreen) != 0;
     if (!isVisible() && !shownOnce_) {
         if (fullScreen_) setWindowState(windowState() | Qt::WindowFullScreen);
+        menuBar()->setVisible(!fullScreen_);
         return;
     }
-    if (fullScreen_ && !isFullScreen()) showFullScreen();
-    if (!fullScreen_ && isFullScreen()) showNormal();
+    if (fullScreen_ && !isFullScreen()) {
+        menuBar()->hide();
+        showFullScreen();
+    }
+    if (!fullScreen_ && isFullScreen()) {
+        showNormal();
+        menuBar()->show();
+        if (clientSizeAsked_) ResizeClient(clientSize_);
+    }
+}
+
+void DesktopWindow::FollowPointer(QPoint global) {
+    if (!fullScreen_) return;
+    const int y = global.y() - geometry().top();
+    if (menuBar()->isHidden() && y <= 1) menuBar()->show();
+    else if (!menuBar()->isHidden() && y > menuBar()->height() + 8 && !QApplication::activePopupWidget())
+        menuBar()->hide();
+}
+
+bool DesktopWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == view_ && e->type() == QEvent::MouseMove)
+        FollowPointer(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+    return QMainWindow::eventFilter(watched, e);
 }
 
 void DesktopWindow::Present(const Bitmap& surface, unsigned options) {

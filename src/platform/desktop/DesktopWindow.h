@@ -6,37 +6,73 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QTimer>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
+#include <vector>
 
 #include "platform/Input.h"
 #include "platform/Services.h"
+#include "platform/desktop/SharpScale.h"
 
 class QAction;
+class QMenu;
 class TForm1;
 class Controllers;
 class ReplayRecorder;
 struct MenuItem;
 
-// Shows the surface: centred at 1:1, or stretched, nearest-neighbour; in full screen as a
-// 640 x 480 display scaled to the screen with black bars. Sizes are the widget's own
-// (logical) pixels, so on a dense screen the game keeps its size; the picture is laid out in
-// device pixels, so every surface pixel covers whole device pixels and nothing blurs.
+// Shows the surface: centred at 1:1, or stretched; in full screen as a 640 x 480 display
+// scaled to the screen by any factor with its 4:3 kept between black bars. Sizes are the
+// widget's own (logical) pixels; the picture is laid out in device pixels, where the zoom and
+// the screen's density make every surface pixel a square of whole device pixels when centred.
+// Other sizes keep the pixels sharp: a whole-number enlargement, then one smooth step.
+// The scaled picture is kept: an unchanged frame costs nothing, and a changed one repaints
+// only the rows that changed.
 class SurfaceView : public QWidget {
 public:
     explicit SurfaceView(QWidget* parent);
     void Show(const Bitmap& surface, unsigned options);
+    // Every game pixel becomes `zoom` x `zoom` of the widget's pixels (outside full screen).
+    void SetZoom(int zoom);
+    int Zoom() const { return zoom_; }
     // Where the surface lands in the widget, for the options in force: in device pixels, and
     // in the widget's own pixels.
     QRect DeviceTargetRect() const;
     QRect TargetRect() const;
+    // Frames that changed the picture, and device pixels scaled for them: what presenting cost.
+    long long FramesTaken() const { return framesTaken_; }
+    long long PixelsScaled() const { return pixelsScaled_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
-    QImage frame_;
+    // Works out where the picture goes for the current size, options and zoom.
+    void Layout();
+    // Takes the surface as the picture's source (in full screen the 640 x 480 display it lies
+    // on); the source rows that differ from the last frame's, [first, last).
+    void TakeSource(const Bitmap& surface, int& first, int& last);
+    // Scales source rows [first, last) into the picture and asks for those to be repainted.
+    void Rescale(int first, int last);
+    double DevicePixelRatio() const { return devicePixelRatioF(); }
+
     unsigned options_ = 0;
+    int zoom_ = 1;
+    int surfaceWidth_ = 0, surfaceHeight_ = 0;
+    const Bitmap* lastSurface_ = nullptr;
+    std::uint64_t lastStamp_ = 0;
+    // The picture's source: the surface, or in full screen the display around it.
+    std::vector<std::uint32_t> source_;
+    int sourceWidth_ = 0, sourceHeight_ = 0;
+    QImage picture_;        // the source scaled, in device pixels
+    QRect pictureRect_;     // where it lies in the widget, in device pixels
+    QRect surfaceRect_;     // where the surface lies in it, in device pixels
+    SharpScale scale_;
+    bool laidOut_ = false;
+    long long framesTaken_ = 0, pixelsScaled_ = 0;
 };
 
 class DesktopWindow : public QMainWindow, public WindowHost {
@@ -44,8 +80,9 @@ public:
     DesktopWindow();
     ~DesktopWindow() override;
 
-    // Connects the game: builds the menu bar from its menu and starts the frame clock.
-    void Attach(TForm1& game, Controllers* controllers);
+    // Connects the game: builds the menu bar from its menu and starts the frame clock. The
+    // window's own options (the zoom) are kept in `settings`, out of the game's sight.
+    void Attach(TForm1& game, Controllers* controllers, SettingsStore* settings = nullptr);
 
     // WindowHost
     void RequestClose() override;
@@ -67,6 +104,15 @@ public:
     // Everything this window hands the game from now on is recorded here (none: nothing).
     void SetRecorder(ReplayRecorder* recorder) { recorder_ = recorder; }
 
+    // The zoom: every game pixel a square of `zoom` x `zoom` screen pixels; the game keeps its
+    // own sizes. Only zooms whose whole window fits the screen are offered.
+    static constexpr int MaxZoom = 4;
+    int Zoom() const { return view_->Zoom(); }
+    void SetZoom(int zoom);
+    bool ZoomFits(int zoom) const;
+    int LargestZoomThatFits() const;
+    // The window's frame and menu bar around the client area, once the window manager told it.
+    QSize FrameExtra() const;
 
 protected:
     void showEvent(QShowEvent*) override;
@@ -74,9 +120,18 @@ protected:
     void keyPressEvent(QKeyEvent*) override;
     void keyReleaseEvent(QKeyEvent*) override;
     void changeEvent(QEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void AddMenuItems(QWidget* menu, MenuItem& item);
+    void AddWindowCommands();
+    void AddZoomMenu();
+    QAction* ActionFor(const char* itemName) const;
+    void StartUp();
+    // Sizes the client area to `client` game pixels at the current zoom.
+    void ResizeClient(QSize client);
+    // In full screen the menu bar shows only while the pointer is at the top edge.
+    void FollowPointer(QPoint global);
     void OnClock();
     void ArmClock();
     void ReleaseKeys();
@@ -90,6 +145,11 @@ private:
     std::map<int, InputBit> heldKeys_;  // Qt key -> the state it holds down
     bool fullScreen_ = false;
     bool shownOnce_ = false;
+    SettingsStore* settings_ = nullptr;
+    QMenu* zoomMenu_ = nullptr;
+    std::optional<QSize> frameExtra_;  // measured once the window manager framed the window
+    QSize clientSize_;                 // the client area in game pixels, as last asked for
+    bool clientSizeAsked_ = false;     // by the game (the logo's end, Stretch), not only at first
     // The frame clock: a precise single shot re-armed to absolute deadlines, so ticks keep
     // their rate whatever the monitor does.
     QTimer clock_;
