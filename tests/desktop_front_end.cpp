@@ -59,7 +59,8 @@ QAction* ActionByCaption(QWidget& window, const QString& caption) {
 }
 
 struct Desktop {
-    Desktop() : app(GORBIN_DATA_DIR, QString()) {}
+    // At 1x, whatever zoom the screen would allow: the sizes below are 1x sizes.
+    Desktop() : app(GORBIN_DATA_DIR, QString()) { app.Window.SetZoom(1); }
     DesktopApp app;
     TForm1& game() { return app.Game(); }
     void Show() {

@@ -263,7 +263,10 @@ void DesktopWindow::Attach(TForm1& game, Controllers* controllers, SettingsStore
                                                                                *saved <= MaxZoom && ZoomFits(*saved))
             zoom = *saved;
     view_->SetZoom(zoom);
-    resize(TForm1::InitialOuterWidth * zoom, TForm1::InitialOuterHeight * zoom);
+    // The first window: its outer size at 1x, the menu bar counted in it as the game's own
+    // frame would be.
+    clientSize_ = QSize(TForm1::InitialOuterWidth, TForm1::InitialOuterHeight - menuBar()->sizeHint().height());
+    ResizeClient(clientSize_);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -357,9 +360,11 @@ int DesktopWindow::LargestZoomThatFits() const {
 void DesktopWindow::SetZoom(int zoom) {
     zoom = std::clamp(zoom, 1, MaxZoom);
     if (zoom == Zoom()) return;
-    const QSize client(ClientWidth(), ClientHeight());
+    // The client area keeps its size in game pixels; before the window shows it is the one
+    // the window will open with.
+    const QSize client = isVisible() && !fullScreen_ ? QSize(ClientWidth(), ClientHeight()) : clientSize_;
     view_->SetZoom(zoom);
-    if (!fullScreen_) ResizeClient(clientSizeAsked_ ? clientSize_ : client);
+    if (!fullScreen_) ResizeClient(client);
 }
 
 void DesktopWindow::ResizeClient(QSize client) {
