@@ -3,13 +3,16 @@
 // the screen (and to the steps on the way), the resident memory, and how many ticks a second
 // the frame clock held while the game ran through its logo, title and a level.
 //
-//   gorbin-bench-desktop [--spawned-at NS] [--seconds N]
+//   gorbin-bench-desktop [--spawned-at NS] [--seconds N] [--zoom N] [--full-screen]
 // NS is CLOCK_MONOTONIC when the parent spawned this process; without it, start-up counts
-// from main(). With --seconds 0 it stops at the first frame.
+// from main(). With --seconds 0 it stops at the first frame. It also tells the process's CPU
+// time per wall second while the level plays (everything the process does: the game, the
+// presenting, the sound mixer), at the zoom asked for or in full screen.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -61,11 +64,15 @@ double ProcessCpuMs() {
 int main(int argc, char** argv) {
     const std::int64_t enteredMain = bench::MonotonicNs();
     std::int64_t spawnedAt = enteredMain;
-    int seconds = 60;
-    for (int i = 1; i + 1 < argc; ++i) {
+    int seconds = 60, zoom = 1;
+    bool fullScreen = false;
+    for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--spawned-at") spawnedAt = std::strtoll(argv[++i], nullptr, 10);
+        if (arg == "--full-screen") fullScreen = true;
+        else if (i + 1 >= argc) break;
+        else if (arg == "--spawned-at") spawnedAt = std::strtoll(argv[++i], nullptr, 10);
         else if (arg == "--seconds") seconds = std::max(0, std::atoi(argv[++i]));
+        else if (arg == "--zoom") zoom = std::max(1, std::atoi(argv[++i]));
     }
     // A settings store of its own: the run must not touch the player's settings or scores.
     QTemporaryDir config;
@@ -79,7 +86,9 @@ int main(int argc, char** argv) {
         QApplication::setApplicationName(TForm1::ApplicationTitle);
         const double applicationMs = since(bench::MonotonicNs());
         const QDir here(QCoreApplication::applicationDirPath());
+        if (fullScreen) QtStore().WriteInteger("Software\\Zephsoft\\Gorbin\\Settings", "fullscreen", 1);
         DesktopApp game(here.filePath("Data").toStdString(), here.filePath("help/index.html"));
+        game.Window.SetZoom(zoom);
         const double gameBuiltMs = since(bench::MonotonicNs());
 
         // The game's own start-up (FormShow) is over once its first showing is done.
@@ -96,22 +105,32 @@ int main(int argc, char** argv) {
         long peakRssKb = 0;
         long long ticksAtFirstFrame = 0, ticksAtLastSecond = 0;
         int minPerSecond = 0, maxPerSecond = 0, secondsRun = 0;
-        QElapsedTimer sinceFirstFrame;
+        QElapsedTimer sinceFirstFrame, sincePlay;
+        double cpuAtPlayMs = 0;
         QTimer everySecond;
         everySecond.setTimerType(Qt::PreciseTimer);
 
         const auto report = [&] {
             const long long ticks = game.Window.TicksRun() - ticksAtFirstFrame;
             const double elapsed = double(sinceFirstFrame.nsecsElapsed()) / 1e9;
+            const double played = sincePlay.isValid() ? double(sincePlay.nsecsElapsed()) / 1e9 : 0;
+            const QSize screen = game.Window.screen()->size();
+            const SurfaceView& view = *game.Window.View();
             peakRssKb = std::max(peakRssKb, bench::StatusKilobytes("VmHWM"));
             std::printf(
                 "{\"main_ms\": %.1f, \"application_ms\": %.1f, \"game_built_ms\": %.1f, "
                 "\"started_up_ms\": %.1f, \"first_frame_ms\": %.1f, \"first_frame_cpu_ms\": %.1f, "
                 "\"rss_mb\": %.1f, \"peak_rss_mb\": %.1f, \"seconds\": %.2f, \"ticks\": %lld, "
-                "\"ticks_per_second\": %.3f, \"min_ticks_in_a_second\": %d, \"max_ticks_in_a_second\": %d}\n",
+                "\"ticks_per_second\": %.3f, \"min_ticks_in_a_second\": %d, \"max_ticks_in_a_second\": %d, "
+                "\"play_seconds\": %.2f, \"cpu_ms_per_s\": %.2f, \"zoom\": %d, \"full_screen\": %d, "
+                "\"screen_width\": %d, \"screen_height\": %d, \"frames_changed\": %lld, "
+                "\"pixels_scaled_per_frame\": %.0f}\n",
                 since(enteredMain), applicationMs, gameBuiltMs, startedUpMs, firstFrameMs, firstFrameCpuMs,
                 bench::StatusKilobytes("VmRSS") / 1024.0, peakRssKb / 1024.0, elapsed, ticks,
-                elapsed > 0 ? double(ticks) / elapsed : 0.0, minPerSecond, maxPerSecond);
+                elapsed > 0 ? double(ticks) / elapsed : 0.0, minPerSecond, maxPerSecond, played,
+                played > 0 ? (ProcessCpuMs() - cpuAtPlayMs) / played : 0.0, game.Window.Zoom(),
+                game.Window.isFullScreen() ? 1 : 0, screen.width(), screen.height(), view.FramesTaken(),
+                view.FramesTaken() ? double(view.PixelsScaled()) / view.FramesTaken() : 0.0);
             std::fflush(stdout);
             QApplication::exit(0);
         };
@@ -141,7 +160,11 @@ int main(int argc, char** argv) {
             ticksAtLastSecond = ticks;
             // A player types a level code after a while: the rest of the run is a level in play
             // and whatever follows it.
-            if (secondsRun == 10) game.Game().StartGameAt(0);
+            if (secondsRun == 10) {
+                game.Game().StartGameAt(0);
+                cpuAtPlayMs = ProcessCpuMs();
+                sincePlay.start();
+            }
             if (secondsRun < seconds) return;
             everySecond.stop();
             report();

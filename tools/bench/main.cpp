@@ -44,6 +44,8 @@ constexpr double MemcpyRatioBudget = 3.0;
 constexpr double StartUpBudgetMs = 300;
 constexpr double ResidentBudgetMb = 80;
 constexpr double TickRateTolerance = 0.01;
+// The process's CPU time per wall second while a level plays; full screen on 1920 x 1080.
+constexpr std::pair<const char*, double> PresentingBudgetsMsPerS[] = {{"1x", 10}, {"2x", 16}, {"full_screen", 120}};
 
 std::string dataDir;
 
@@ -182,7 +184,7 @@ struct DesktopFigures {
 };
 
 // Runs gorbin-bench-desktop in a process of its own and reads the line of figures it prints.
-DesktopFigures RunDesktopProbe(int seconds) {
+DesktopFigures RunDesktopProbe(int seconds, const std::vector<std::string>& extra = {}) {
     DesktopFigures out;
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "gorbin-bench-desktop";
@@ -203,7 +205,9 @@ DesktopFigures RunDesktopProbe(int seconds) {
     const std::string spawnedAt = std::to_string(bench::MonotonicNs());
     std::vector<char*> argv = {const_cast<char*>(exePath.c_str()), const_cast<char*>("--spawned-at"),
                                const_cast<char*>(spawnedAt.c_str()), const_cast<char*>("--seconds"),
-                               const_cast<char*>(secs.c_str()), nullptr};
+                               const_cast<char*>(secs.c_str())};
+    for (const std::string& arg : extra) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, exePath.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -246,6 +250,22 @@ DesktopFigures RunDesktop(int startups, int seconds, std::ostream& log) {
     DesktopFigures out = RunDesktopProbe(seconds);
     if (!out.ran) return out;
     for (const auto& [key, value] : out.values) log << "  " << key << " = " << value << "\n";
+    // What playing costs the machine: 30 s of a level at 1x, at 2x and in full screen.
+    const struct {
+        const char* Name;
+        std::vector<std::string> Args;
+    } presenting[] = {{"1x", {"--zoom", "1"}}, {"2x", {"--zoom", "2"}}, {"full_screen", {"--full-screen"}}};
+    for (const auto& p : presenting) {
+        const DesktopFigures play = RunDesktopProbe(40, p.Args);
+        if (!play.ran) continue;
+        out.values[std::string("cpu_ms_per_s_") + p.Name] = play.values.at("cpu_ms_per_s");
+        out.values[std::string("screen_width_") + p.Name] = play.values.at("screen_width");
+        out.values[std::string("screen_height_") + p.Name] = play.values.at("screen_height");
+        log << "  playing at " << p.Name << ": " << play.values.at("cpu_ms_per_s") << " ms of CPU a second over "
+            << play.values.at("play_seconds") << " s, zoom " << play.values.at("zoom") << ", full screen "
+            << play.values.at("full_screen") << ", screen " << play.values.at("screen_width") << " x "
+            << play.values.at("screen_height") << "\n";
+    }
     if (!wall.empty()) {
         const bench::Summary w = bench::Summarise(wall), c = bench::Summarise(cpu);
         out.values["first_frame_ms"] = w.median;
@@ -342,6 +362,7 @@ bool ReportBudgets(std::ostream& out, const std::vector<Captured>& runs, const D
         line("desktop start-up to first presented frame < 300 ms", "(--desktop)", std::nullopt);
         line("desktop resident memory < 80 MB", "(--desktop)", std::nullopt);
         line("desktop timer 60 ticks a second within 1 %", "(--desktop)", std::nullopt);
+        line("desktop CPU while playing: 1x, 2x, full screen", "(--desktop)", std::nullopt);
     } else if (!desktop->ran) {
         line("desktop figures", desktop->error, false);
     } else {
@@ -354,6 +375,19 @@ bool ReportBudgets(std::ostream& out, const std::vector<Captured>& runs, const D
              v.at("peak_rss_mb") < ResidentBudgetMb);
         line("desktop timer 60 ticks a second within 1 % over " + number(v.at("seconds"), "s", 0),
              number(rate, "ticks/s", 2), std::fabs(rate - 60) <= 60 * TickRateTolerance);
+        for (const auto& [name, budget] : PresentingBudgetsMsPerS) {
+            const std::string key = std::string("cpu_ms_per_s_") + name;
+            if (!v.count(key)) {
+                line(std::string("desktop CPU while playing at ") + name, "did not run", false);
+                continue;
+            }
+            const int w = int(v.at(std::string("screen_width_") + name)), h = int(v.at(std::string("screen_height_") + name));
+            // Full screen is budgeted for a 1920 x 1080 screen; on another it is only told.
+            const bool counts = std::string(name) != "full_screen" || (w == 1920 && h == 1080);
+            line("desktop CPU while playing at " + std::string(name) + " < " + number(budget, "ms/s", 0) + " (" +
+                     std::to_string(w) + " x " + std::to_string(h) + " screen)",
+                 number(v.at(key), "ms/s", 1), counts ? std::optional<bool>(v.at(key) < budget) : std::nullopt);
+        }
     }
     out << (allHeld ? "Every measured budget holds.\n" : "A budget is broken.\n");
     return allHeld;
