@@ -324,7 +324,8 @@ TEST(Keyboard, KeysFeedTheInputStatesAndTypingGetsVirtualKeyCodes) {
         EXPECT_TRUE(input.PhysicallyHeld(bit)) << key;
         QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
         QApplication::sendEvent(&d.app.Window, &up);
-        EXPECT_FALSE(input.PhysicallyHeld(bit)) << key;
+        // A tap is let go once a tick has seen it.
+        EXPECT_TRUE(WaitFor([&] { return !input.PhysicallyHeld(bit); })) << key;
     }
     // Keypad digits steer only with the keypad; the row digits do not.
     QKeyEvent pad8(QEvent::KeyPress, Qt::Key_8, Qt::KeypadModifier);

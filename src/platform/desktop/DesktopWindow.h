@@ -7,10 +7,12 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "platform/Input.h"
 #include "platform/Services.h"
+#include "platform/desktop/KeyMap.h"
 
 class QAction;
 class TForm1;
@@ -87,7 +89,8 @@ private:
     bool closeRequested_ = false;  // by the game, which then closes itself in a replay too
     SurfaceView* view_;
     std::map<QAction*, MenuItem*> actions_;
-    std::map<int, InputBit> heldKeys_;  // Qt key -> the state it holds down
+    std::map<PhysicalKey, InputBit> heldKeys_;  // the state each key holds down
+    std::optional<TapLatch> keyTaps_;  // settled after every tick of the clock
     bool fullScreen_ = false;
     bool shownOnce_ = false;
     // The frame clock: a precise single shot re-armed to absolute deadlines, so ticks keep
