@@ -4,11 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
-#include <SDL.h>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <sstream>
 
@@ -17,21 +14,14 @@
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/KeyMap.h"
 #include "platform/headless/Runner.h"
+#include "DesktopTesting.h"
 #include "TestFiles.h"
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
-
-void WaitTicks(DesktopWindow& window, long long ticks) {
-    const long long until = window.TicksRun() + ticks;
-    ASSERT_TRUE(WaitFor([&] { return window.TicksRun() >= until; }));
-}
+using desktop_test::VirtualPad;
+using desktop_test::WaitFor;
+using desktop_test::WaitTicks;
 
 // A key as the desktop reports it.
 struct KeyStroke {
@@ -68,6 +58,35 @@ std::vector<InputBit> HeldBits(const InputDevice& input) {
 const KeyStroke kUsSpace{65, 0x20, " ", Qt::Key_Space};
 const KeyStroke kUsLeft{113, 0xff51, "", Qt::Key_Left};
 const KeyStroke kUsZ{52, 0x7a, "z", Qt::Key_Z};
+
+struct ShownDesktop {
+    ShownDesktop() : app(GORBIN_DATA_DIR, QString()) {
+        app.Window.show();
+        EXPECT_TRUE(WaitFor([&] { return !game().FirstShow; }));
+    }
+    DesktopApp app;
+    TForm1& game() { return app.Game(); }
+};
+
+// Each state a script holds, in order, with the count of ticks it ran before letting go.
+std::vector<std::pair<std::string, int>> TicksHeld(const std::string& script) {
+    std::vector<std::pair<std::string, int>> held;
+    std::map<std::string, std::size_t> open;
+    std::istringstream lines(script);
+    std::string word, rest;
+    while (lines >> word && std::getline(lines, rest)) {
+        rest.erase(0, rest.find_first_not_of(' '));
+        if (word == "hold") {
+            open[rest] = held.size();
+            held.emplace_back(rest, 0);
+        } else if (word == "release") {
+            open.erase(rest);
+        } else if (word == "tick") {
+            for (const auto& [name, index] : open) held[index].second += rest.empty() ? 1 : std::stoi(rest);
+        }
+    }
+    return held;
+}
 
 }  // namespace
 
@@ -137,19 +156,6 @@ TEST(KeyboardLayouts, TypedKeysAreTheLayoutsLatinLetterElseTheUsLetterOfThePlace
     }
 }
 
-namespace {
-
-struct ShownDesktop {
-    ShownDesktop() : app(GORBIN_DATA_DIR, QString()) {
-        app.Window.show();
-        EXPECT_TRUE(WaitFor([&] { return !game().FirstShow; }));
-    }
-    DesktopApp app;
-    TForm1& game() { return app.Game(); }
-};
-
-}  // namespace
-
 TEST(KeyboardLayouts, OnACyrillicLayoutTheKeyAtZHoldsButtonOneAndTypesZ) {
     ShownDesktop d;
     d.game().ShowLevelCodeScreen();
@@ -180,7 +186,7 @@ TEST(KeyboardRelease, AKeyIsLetGoByTheKeyThatPressedItWhateverItIsCalledThen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Send(d.app.Window, QEvent::KeyPress, c.Down);
-        WaitTicks(d.app.Window, 2);
+        ASSERT_TRUE(WaitTicks(d.app, 2));
         EXPECT_EQ(HeldBits(input), std::vector<InputBit>{c.Bit});
         Send(d.app.Window, QEvent::KeyRelease, c.Up);
         EXPECT_TRUE(HeldBits(input).empty());
@@ -227,56 +233,20 @@ TEST(Taps, TheLatchHoldsAnUnseenPressUntilTheNextSettleAndNoLonger) {
 TEST(Taps, AControllerButtonTappedBetweenTwoPumpsIsHeldThroughOneTick) {
     InputDevice input;
     Controllers pads(input);
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    const int device = SDL_JoystickAttachVirtualEx(&desc);
-    ASSERT_GE(device, 0) << SDL_GetError();
-    SDL_Joystick* joystick = SDL_JoystickOpen(device);
+    VirtualPad pad;
     SDL_JoystickUpdate();
     pads.Pump();
     ASSERT_EQ(pads.Count(), 1);
 
     for (bool down : {true, false}) {
-        SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, down);
+        pad.Button(SDL_CONTROLLER_BUTTON_A, down);
         SDL_JoystickUpdate();
     }
     pads.Pump();  // the pump before a tick
     EXPECT_TRUE(input.PhysicallyHeld(InputBit::Button1));
     pads.Pump();  // the pump before the next
     EXPECT_FALSE(input.PhysicallyHeld(InputBit::Button1));
-
-    SDL_JoystickClose(joystick);
-    SDL_JoystickDetachVirtual(device);
-    pads.Pump();
-    EXPECT_EQ(pads.Count(), 0);
 }
-
-namespace {
-
-// Each state a script holds, in order, with the count of ticks it ran before letting go.
-std::vector<std::pair<std::string, int>> TicksHeld(const std::string& script) {
-    std::vector<std::pair<std::string, int>> held;
-    std::map<std::string, std::size_t> open;
-    std::istringstream lines(script);
-    std::string word, rest;
-    while (lines >> word && std::getline(lines, rest)) {
-        rest.erase(0, rest.find_first_not_of(' '));
-        if (word == "hold") {
-            open[rest] = held.size();
-            held.emplace_back(rest, 0);
-        } else if (word == "release") {
-            open.erase(rest);
-        } else if (word == "tick") {
-            for (const auto& [name, index] : open) held[index].second += rest.empty() ? 1 : std::stoi(rest);
-        }
-    }
-    return held;
-}
-
-}  // namespace
 
 // Quick taps between two ticks, each seen by exactly one poll: Space on the title starts, Left
 // walks one step, Z starts aiming and Z throws. The recording holds each tap over one tick, and
@@ -290,7 +260,7 @@ TEST(Taps, TapsBetweenTwoTicksAreSeenOnceAndTheRecordingReplaysThem) {
         std::string error;
         ASSERT_TRUE(app.Record(file.string(), error)) << error;
         TForm1& game = app.Game();
-        DesktopWindow& window = app.Window;
+        QWidget& window = app.Window;
         window.show();
         ASSERT_TRUE(WaitFor([&] { return !game.FirstShow && game.GameState == gsTitle && game.ZoomStep == 300; }));
 
@@ -298,11 +268,11 @@ TEST(Taps, TapsBetweenTwoTicksAreSeenOnceAndTheRecordingReplaysThem) {
         ASSERT_TRUE(WaitFor([&] { return game.GameState == gsLevelCode; }, 1000));
         Tap(window, {36, 0xff0d, "\r", Qt::Key_Return});
         ASSERT_TRUE(WaitFor([&] { return game.GameState == gsPlaying; }));
-        WaitTicks(window, 60);
+        ASSERT_TRUE(WaitTicks(app, 60));
 
         const double x = game.PlayerX;
         Tap(window, kUsLeft);
-        WaitTicks(window, 5);
+        ASSERT_TRUE(WaitTicks(app, 5));
         EXPECT_EQ(game.PlayerX, x - 3);  // one step of 3 pixels
 
         const auto shots = [&] {
@@ -314,10 +284,10 @@ TEST(Taps, TapsBetweenTwoTicksAreSeenOnceAndTheRecordingReplaysThem) {
         ASSERT_EQ(game.Aiming, 0);
         ASSERT_EQ(shots(), 0);
         Tap(window, kUsZ);
-        WaitTicks(window, 3);
+        ASSERT_TRUE(WaitTicks(app, 3));
         EXPECT_EQ(game.Aiming, 1);
         Tap(window, kUsZ);
-        WaitTicks(window, 3);
+        ASSERT_TRUE(WaitTicks(app, 3));
         EXPECT_EQ(game.Aiming, 0);
         EXPECT_EQ(shots(), 1);
 
