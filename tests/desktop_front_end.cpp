@@ -20,21 +20,17 @@
 #include "app/TForm1.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/KeyMap.h"
+#include "DesktopTesting.h"
 
 namespace {
+
+using desktop_test::VirtualPad;
+using desktop_test::WaitFor;
 
 void RunEventsFor(int ms) {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-// Runs events until `done` holds or about two seconds passed.
-bool WaitFor(const std::function<bool()>& done) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
 }
 
 // Answers the next modal box with `button` once it shows, and keeps its text.
@@ -327,7 +323,8 @@ TEST(Keyboard, KeysFeedTheInputStatesAndTypingGetsVirtualKeyCodes) {
         EXPECT_TRUE(input.PhysicallyHeld(bit)) << key;
         QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
         QApplication::sendEvent(&d.app.Window, &up);
-        EXPECT_FALSE(input.PhysicallyHeld(bit)) << key;
+        // A tap is let go once a tick has seen it.
+        EXPECT_TRUE(WaitFor([&] { return !input.PhysicallyHeld(bit); })) << key;
     }
     // Keypad digits steer only with the keypad; the row digits do not.
     QKeyEvent pad8(QEvent::KeyPress, Qt::Key_8, Qt::KeypadModifier);
@@ -386,41 +383,6 @@ TEST(Controllers, HotPluggedPadFeedsTheStatesAndLeavesNothingHeldWhenUnplugged) 
 }
 
 namespace {
-
-// A controller plugged into SDL's virtual port for as long as it lives.
-class VirtualPad {
-public:
-    explicit VirtualPad(SDL_JoystickType type = SDL_JOYSTICK_TYPE_GAMECONTROLLER, Uint16 product = 0) {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = Uint16(type);
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.vendor_id = product ? 0x7A5E : 0;
-        desc.product_id = product;
-        desc.name = "Test Pad";
-        Device = SDL_JoystickAttachVirtualEx(&desc);
-        EXPECT_GE(Device, 0) << SDL_GetError();
-        joystick_ = SDL_JoystickOpen(Device);
-        id_ = SDL_JoystickInstanceID(joystick_);
-    }
-    ~VirtualPad() { Unplug(); }
-    void Button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(joystick_, b, down); }
-    void Axis(SDL_GameControllerAxis a, Sint16 v) { SDL_JoystickSetVirtualAxis(joystick_, a, v); }
-    void Unplug() {
-        if (!joystick_) return;
-        SDL_JoystickClose(joystick_);
-        // The device index moves as pads come and go; the instance finds it again.
-        for (int i = 0; i < SDL_NumJoysticks(); ++i)
-            if (SDL_JoystickGetDeviceInstanceID(i) == id_) SDL_JoystickDetachVirtual(i);
-        joystick_ = nullptr;
-    }
-    int Device = -1;
-
-private:
-    SDL_Joystick* joystick_ = nullptr;
-    SDL_JoystickID id_ = -1;
-};
 
 void Settle(Controllers& pads) {
     SDL_JoystickUpdate();

@@ -19,24 +19,15 @@
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/MailDialog.h"
 #include "platform/headless/Runner.h"
+#include "DesktopTesting.h"
 #include "TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Runs events until `done` holds or `ms` passed.
-bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
-
-void WaitTicks(DesktopApp& app, long long ticks) {
-    const long long until = app.Window.TicksRun() + ticks;
-    WaitFor([&] { return app.Window.TicksRun() >= until; });
-}
+using desktop_test::WaitFor;
+using desktop_test::WaitTicks;
 
 void Press(QWidget& window, int key, bool down) {
     QKeyEvent e(down ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier);

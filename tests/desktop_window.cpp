@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -17,22 +16,16 @@
 #include <sstream>
 
 #include "app/TForm1.h"
+#include "DesktopTesting.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/SharpScale.h"
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
+using desktop_test::WaitFor;
 
 void RunEventsFor(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    WaitFor([] { return false; }, ms);
 }
 
 // Settings of this test's own, so a test that saves full screen or a zoom leaves every other

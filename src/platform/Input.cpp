@@ -35,3 +35,21 @@ void InputDevice::Consume(InputBit b) {
     states_.Remove(b);
     if (PhysicallyHeld(b)) consumed_.Set(b);
 }
+
+void TapLatch::Down(InputBit b) {
+    ++unseen_[std::size_t(b)];
+    input_.PhysicalDown(b);
+}
+
+void TapLatch::Up(InputBit b) {
+    const auto i = std::size_t(b);
+    if (unseen_[i] == 0) return input_.PhysicalUp(b);
+    --unseen_[i];
+    ++waiting_[i];
+}
+
+void TapLatch::Settle() {
+    unseen_ = {};
+    for (int i = 0; i < InputBitCount; ++i)
+        for (; waiting_[std::size_t(i)] > 0; --waiting_[std::size_t(i)]) input_.PhysicalUp(InputBit(i));
+}

@@ -46,3 +46,22 @@ private:
     InputStates states_;
     InputStates consumed_;
 };
+
+// A front end's guard against lost taps. A state is read only when the game polls, once a
+// tick; a key pressed and let go between two polls would never be seen. Through the latch a
+// press no tick has seen yet is let go only at the next Settle, which the front end calls
+// once a tick has run, so that tick's poll sees the key held.
+class TapLatch {
+public:
+    explicit TapLatch(InputDevice& input) : input_(input) {}
+
+    void Down(InputBit b);
+    void Up(InputBit b);
+    // A tick has run (or the source stops feeding): lets go of the taps that waited for it.
+    void Settle();
+
+private:
+    InputDevice& input_;
+    std::array<int, InputBitCount> unseen_{};   // presses since the last Settle
+    std::array<int, InputBitCount> waiting_{};  // releases held back until the next Settle
+};

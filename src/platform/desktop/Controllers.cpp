@@ -46,7 +46,7 @@ std::vector<std::string> Controllers::MappingFiles(const std::string& dataDir, c
     return files;
 }
 
-Controllers::Controllers(InputDevice& input) : input_(input) {
+Controllers::Controllers(InputDevice& input) : taps_(input) {
     // SDL announced the pads present at its start before our mapping files were read; one
     // that only a file maps is found here.
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
@@ -55,9 +55,10 @@ Controllers::Controllers(InputDevice& input) : input_(input) {
 
 Controllers::~Controllers() {
     for (auto& [id, pad] : pads_) {
-        for (InputBit b : pad.Held) input_.PhysicalUp(b);
+        for (InputBit b : pad.Held) taps_.Up(b);
         SDL_GameControllerClose(pad.Controller);
     }
+    taps_.Settle();
 }
 
 void Controllers::Open(int deviceIndex) {
@@ -75,7 +76,7 @@ void Controllers::Open(int deviceIndex) {
 void Controllers::Close(int instanceId) {
     auto it = pads_.find(instanceId);
     if (it == pads_.end()) return;
-    for (InputBit b : it->second.Held) input_.PhysicalUp(b);
+    for (InputBit b : it->second.Held) taps_.Up(b);
     SDL_GameControllerClose(it->second.Controller);
     pads_.erase(it);
 }
@@ -92,18 +93,20 @@ void Controllers::Refresh(Pad& pad) {
         if (pad.StickY > DeadZone) now.insert(InputBit::Down);
     }
     for (InputBit b : pad.Held)
-        if (!now.count(b)) input_.PhysicalUp(b);
+        if (!now.count(b)) taps_.Up(b);
     for (InputBit b : now)
-        if (!pad.Held.count(b)) input_.PhysicalDown(b);
+        if (!pad.Held.count(b)) taps_.Down(b);
     pad.Held = std::move(now);
 }
 
 void Controllers::SetListening(bool on) {
     listening_ = on;
     for (auto& [id, pad] : pads_) Refresh(pad);
+    if (!on) taps_.Settle();  // nothing stays held behind a window in the background
 }
 
 void Controllers::Pump() {
+    taps_.Settle();  // the tick after the last call has seen its taps
     if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

@@ -29,7 +29,8 @@ public:
     // folder (`configDir`), and the file SDL_GAMECONTROLLERCONFIG_FILE names.
     static std::vector<std::string> MappingFiles(const std::string& dataDir, const std::string& configDir);
 
-    // Handles pending SDL events: plugging, unplugging, buttons and sticks.
+    // Handles pending SDL events: plugging, unplugging, buttons and sticks. Called once a
+    // tick, just before it: a button tapped since the last call stays held through that tick.
     void Pump();
     // While off (the window is inactive) controllers feed nothing and hold nothing.
     void SetListening(bool on);
@@ -46,7 +47,7 @@ private:
     void Close(int instanceId);
     void Refresh(Pad& pad);
 
-    InputDevice& input_;
+    TapLatch taps_;
     std::map<int, Pad> pads_;  // by SDL instance id
     bool listening_ = true;
 };

@@ -246,6 +246,7 @@ void DesktopWindow::Attach(TForm1& game, Controllers* controllers, SettingsStore
     game_ = &game;
     controllers_ = controllers;
     settings_ = settings;
+    keyTaps_.emplace(game.DXInput1);
     setWindowTitle(QString::fromLatin1(game.Caption.c_str()));
     for (MenuItem& menu : game.MainMenu1.Menus) {
         // Alt and the first letter open a menu; the caption shows the same word.
@@ -463,6 +464,8 @@ void DesktopWindow::OnClock() {
         ++ticks_;
         inTick_ = false;
     }
+    // Let go of the keys tapped before this tick only now that its poll has seen them.
+    if (keyTaps_) keyTaps_->Settle();
     if (game_ && !game_->Closed) ArmClock();
 }
 
@@ -538,14 +541,14 @@ void DesktopWindow::Present(const Bitmap& surface, unsigned options) {
 }
 
 void DesktopWindow::keyPressEvent(QKeyEvent* e) {
-    const bool keypad = e->modifiers() & Qt::KeypadModifier;
-    if (!e->isAutoRepeat() && !heldKeys_.count(e->key()))
-        if (auto bit = InputBitForKey(e->key(), keypad)) {
-            heldKeys_[e->key()] = *bit;
-            if (game_) game_->DXInput1.PhysicalDown(*bit);
+    const PhysicalKey key = PhysicalKeyOf(*e);
+    if (!e->isAutoRepeat() && !heldKeys_.count(key))
+        if (auto bit = InputBitForKey(*e)) {
+            heldKeys_[key] = *bit;
+            if (keyTaps_) keyTaps_->Down(*bit);
         }
     // Held keys repeat for the typing screens, as they do on every desktop.
-    if (const int vk = VirtualKeyForKey(e->key(), keypad); vk && game_) {
+    if (const int vk = VirtualKeyForKey(*e); vk && game_) {
         // Without key preview the game's window takes no typed keys: nothing to replay.
         const bool record = recorder_ && game_->KeyPreview;
         if (record) recorder_->CommandBegins(ReplayRecorder::KeyLine(vk));
@@ -555,17 +558,20 @@ void DesktopWindow::keyPressEvent(QKeyEvent* e) {
     }
 }
 
+// By the key's place, so a key let go after NumLock or Shift changed its name still lets go.
 void DesktopWindow::keyReleaseEvent(QKeyEvent* e) {
     if (e->isAutoRepeat()) return;
-    auto it = heldKeys_.find(e->key());
+    auto it = heldKeys_.find(PhysicalKeyOf(*e));
     if (it == heldKeys_.end()) return;
-    if (game_) game_->DXInput1.PhysicalUp(it->second);
+    if (keyTaps_) keyTaps_->Up(it->second);
     heldKeys_.erase(it);
 }
 
 void DesktopWindow::ReleaseKeys() {
-    if (game_)
-        for (const auto& [key, bit] : heldKeys_) game_->DXInput1.PhysicalUp(bit);
+    if (keyTaps_) {
+        for (const auto& [key, bit] : heldKeys_) keyTaps_->Up(bit);
+        keyTaps_->Settle();  // taps too: nothing stays held behind a window in the background
+    }
     heldKeys_.clear();
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/Input.h"
 #include "platform/Services.h"
+#include "platform/desktop/KeyMap.h"
 #include "platform/desktop/SharpScale.h"
 
 class QAction;
@@ -142,7 +143,8 @@ private:
     bool closeRequested_ = false;  // by the game, which then closes itself in a replay too
     SurfaceView* view_;
     std::map<QAction*, MenuItem*> actions_;
-    std::map<int, InputBit> heldKeys_;  // Qt key -> the state it holds down
+    std::map<PhysicalKey, InputBit> heldKeys_;  // the state each key holds down
+    std::optional<TapLatch> keyTaps_;  // settled after every tick of the clock
     bool fullScreen_ = false;
     bool shownOnce_ = false;
     SettingsStore* settings_ = nullptr;

@@ -1,27 +1,80 @@
 #include "platform/desktop/KeyMap.h"
 
+#include <QKeyEvent>
 #include <Qt>
+#include <string_view>
 
 namespace {
+
+// On X11 and Wayland a key event carries the key's place (the kernel's key code plus 8) and
+// the keysym the layout gives it. Elsewhere both count differently, and keys go by Qt's name.
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+constexpr bool kNativeKeysAreXkb = false;
+#else
+constexpr bool kNativeKeysAreXkb = true;
+#endif
+
+// The places of the letter keys on a US keyboard, row by row.
+struct LetterRow {
+    int FirstScanCode;
+    std::string_view Letters;
+};
+constexpr LetterRow kLetterRows[] = {{24, "QWERTYUIOP"}, {38, "ASDFGHJKL"}, {52, "ZXCVBNM"}};
+
+// The digit row: 1 to 9, then 0.
+constexpr int kDigitRowFirst = 10;
+constexpr std::string_view kDigitRow = "1234567890";
+
+constexpr int ScanCodeOfLetter(char letter) {
+    for (const LetterRow& row : kLetterRows)
+        if (const auto i = row.Letters.find(letter); i != std::string_view::npos) return row.FirstScanCode + int(i);
+    return 0;
+}
+
+// The US letter or digit at a place; 0 for any other place.
+int CharacterAt(int scanCode, std::string_view row, int firstScanCode) {
+    const int i = scanCode - firstScanCode;
+    return i >= 0 && i < int(row.size()) ? row[std::size_t(i)] : 0;
+}
+
+int LetterAt(int scanCode) {
+    for (const LetterRow& row : kLetterRows)
+        if (const int letter = CharacterAt(scanCode, row.Letters, row.FirstScanCode)) return letter;
+    return 0;
+}
 
 struct KeyBinding {
     int Key;
     bool KeypadOnly;
+    int ScanCode;  // its place
     InputBit Bit;
 };
 
+constexpr int kScanReturn = 36, kScanSpace = 65, kScanF2 = 68, kScanKeypad8 = 80, kScanKeypad4 = 83,
+              kScanKeypad6 = 85, kScanKeypad2 = 88, kScanKeypadEnter = 104, kScanUp = 111, kScanLeft = 113,
+              kScanRight = 114, kScanDown = 116;
+
 // At most three keys a state. With NumLock off the keypad sends the arrow keys, which land on
-// the same states.
+// the same states; by place the keypad keys hold their state whatever NumLock says.
 constexpr KeyBinding kBindings[] = {
-    {Qt::Key_K, false, InputBit::Up},      {Qt::Key_Up, false, InputBit::Up},
-    {Qt::Key_8, true, InputBit::Up},       {Qt::Key_J, false, InputBit::Down},
-    {Qt::Key_Down, false, InputBit::Down}, {Qt::Key_2, true, InputBit::Down},
-    {Qt::Key_H, false, InputBit::Left},    {Qt::Key_Left, false, InputBit::Left},
-    {Qt::Key_4, true, InputBit::Left},     {Qt::Key_L, false, InputBit::Right},
-    {Qt::Key_Right, false, InputBit::Right}, {Qt::Key_6, true, InputBit::Right},
-    {Qt::Key_Z, false, InputBit::Button1}, {Qt::Key_Space, false, InputBit::Button1},
-    {Qt::Key_X, false, InputBit::Button2}, {Qt::Key_Return, false, InputBit::Button2},
-    {Qt::Key_Enter, false, InputBit::Button2}, {Qt::Key_F2, false, InputBit::Button9},
+    {Qt::Key_K, false, ScanCodeOfLetter('K'), InputBit::Up},
+    {Qt::Key_Up, false, kScanUp, InputBit::Up},
+    {Qt::Key_8, true, kScanKeypad8, InputBit::Up},
+    {Qt::Key_J, false, ScanCodeOfLetter('J'), InputBit::Down},
+    {Qt::Key_Down, false, kScanDown, InputBit::Down},
+    {Qt::Key_2, true, kScanKeypad2, InputBit::Down},
+    {Qt::Key_H, false, ScanCodeOfLetter('H'), InputBit::Left},
+    {Qt::Key_Left, false, kScanLeft, InputBit::Left},
+    {Qt::Key_4, true, kScanKeypad4, InputBit::Left},
+    {Qt::Key_L, false, ScanCodeOfLetter('L'), InputBit::Right},
+    {Qt::Key_Right, false, kScanRight, InputBit::Right},
+    {Qt::Key_6, true, kScanKeypad6, InputBit::Right},
+    {Qt::Key_Z, false, ScanCodeOfLetter('Z'), InputBit::Button1},
+    {Qt::Key_Space, false, kScanSpace, InputBit::Button1},
+    {Qt::Key_X, false, ScanCodeOfLetter('X'), InputBit::Button2},
+    {Qt::Key_Return, false, kScanReturn, InputBit::Button2},
+    {Qt::Key_Enter, false, kScanKeypadEnter, InputBit::Button2},
+    {Qt::Key_F2, false, kScanF2, InputBit::Button9},
 };
 
 struct VirtualKey {
@@ -38,12 +91,55 @@ constexpr VirtualKey kVirtualKeys[] = {
     {Qt::Key_Delete, 46},
 };
 
+// The key's place, or 0 where the platform gives none (Qt's offscreen platform, for one).
+int ScanCodeOf(const QKeyEvent& e) { return kNativeKeysAreXkb ? int(e.nativeScanCode()) : 0; }
+
+bool IsKeypad(const QKeyEvent& e) { return e.modifiers() & Qt::KeypadModifier; }
+
+int UpperLatinLetter(char32_t c) {
+    if (c >= 'a' && c <= 'z') return int(c - 'a' + 'A');
+    if (c >= 'A' && c <= 'Z') return int(c);
+    return 0;
+}
+
+// The Latin letter, in capitals, the active layout gives the key; 0 when it gives none. The
+// keysym has it even when Ctrl leaves no text; Latin letters' keysyms are their own codes.
+int LatinLetterOf(const QKeyEvent& e) {
+    if (kNativeKeysAreXkb)
+        if (const int letter = UpperLatinLetter(e.nativeVirtualKey())) return letter;
+    const QString text = e.text();
+    return text.size() == 1 ? UpperLatinLetter(text.front().unicode()) : 0;
+}
+
 }  // namespace
+
+PhysicalKey PhysicalKeyOf(const QKeyEvent& e) {
+    if (const int scanCode = ScanCodeOf(e)) return {scanCode, 0};
+    return {0, e.key()};
+}
+
+std::optional<InputBit> InputBitForKey(const QKeyEvent& e) {
+    const int scanCode = ScanCodeOf(e);
+    if (!scanCode) return InputBitForKey(e.key(), IsKeypad(e));
+    for (const KeyBinding& b : kBindings)
+        if (b.ScanCode == scanCode) return b.Bit;
+    return std::nullopt;
+}
 
 std::optional<InputBit> InputBitForKey(int qtKey, bool keypad) {
     for (const KeyBinding& b : kBindings)
         if (b.Key == qtKey && (keypad || !b.KeypadOnly)) return b.Bit;
     return std::nullopt;
+}
+
+int VirtualKeyForKey(const QKeyEvent& e) {
+    const int scanCode = ScanCodeOf(e);
+    // Some layouts (AZERTY) want Shift for the digits: the row types them either way.
+    if (const int digit = CharacterAt(scanCode, kDigitRow, kDigitRowFirst)) return digit;
+    if (const int letter = LatinLetterOf(e)) return letter;
+    // A layout without Latin letters (Cyrillic, Greek) types the US letter of the key's place.
+    if (const int letter = LetterAt(scanCode)) return letter;
+    return VirtualKeyForKey(e.key(), IsKeypad(e));
 }
 
 int VirtualKeyForKey(int qtKey, bool keypad) {
