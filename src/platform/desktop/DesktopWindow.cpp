@@ -71,7 +71,7 @@ void SurfaceView::SetZoom(int zoom) {
     zoom_ = zoom;
     laidOut_ = false;
     Layout();
-    Rescale(0, sourceHeight_);
+    Rescale(true);
     update();
 }
 
@@ -91,9 +91,7 @@ void SurfaceView::Show(const Bitmap& surface, unsigned options) {
         Layout();
         update();
     }
-    int first = 0, last = 0;
-    TakeSource(surface, first, last);
-    Rescale(first, last);
+    if (TakeSource(surface)) Rescale();
 }
 
 void SurfaceView::Layout() {
@@ -107,6 +105,8 @@ void SurfaceView::Layout() {
         sourceHeight_ = sourceHeight;
         // Nothing matches a source just made: the next frame is taken whole.
         source_.assign(std::size_t(sourceWidth_) * std::size_t(sourceHeight_), 0xFFFFFFFFu);
+        changed_.assign(std::size_t(sourceHeight_), 0);
+        composed_.assign(std::size_t(sourceWidth_), 0);
     }
     if (fullScreen) {
         // The game sees a 640 x 480 display, fitted to the screen by any factor, 4:3 kept.
@@ -141,57 +141,68 @@ void SurfaceView::Layout() {
     laidOut_ = true;
 }
 
-void SurfaceView::TakeSource(const Bitmap& surface, int& first, int& last) {
-    first = sourceHeight_;
-    last = 0;
+bool SurfaceView::TakeSource(const Bitmap& surface) {
     const bool fullScreen = options_ & doFullScreen;
     const bool stretch = options_ & doStretch;
     const int sw = surface.Width(), sh = surface.Height();
     const int left = (kFullScreenWidth - sw) / 2, top = (kFullScreenHeight - sh) / 2;
-    std::vector<std::uint32_t> composed(fullScreen ? std::size_t(sourceWidth_) : 0);
+    bool any = false;
     for (int y = 0; y < sourceHeight_; ++y) {
         const std::uint32_t* row = nullptr;
         if (!fullScreen) {
             row = surface.Row(y);
         } else {
             // The row of the 640 x 480 display: the surface stretched over it, or centred on black.
-            std::fill(composed.begin(), composed.end(), 0u);
+            std::fill(composed_.begin(), composed_.end(), 0u);
             if (sw > 0 && sh > 0) {
                 if (stretch) {
                     const Colour* from = surface.Row(y * sh / kFullScreenHeight);
-                    for (int x = 0; x < kFullScreenWidth; ++x) composed[std::size_t(x)] = from[x * sw / kFullScreenWidth];
+                    for (int x = 0; x < kFullScreenWidth; ++x) composed_[std::size_t(x)] = from[x * sw / kFullScreenWidth];
                 } else if (y >= top && y < top + sh) {
                     const Colour* from = surface.Row(y - top);
                     const int x0 = std::max(0, left), x1 = std::min(kFullScreenWidth, left + sw);
-                    for (int x = x0; x < x1; ++x) composed[std::size_t(x)] = from[x - left];
+                    for (int x = x0; x < x1; ++x) composed_[std::size_t(x)] = from[x - left];
                 }
             }
-            row = composed.data();
+            row = composed_.data();
         }
         std::uint32_t* kept = source_.data() + std::size_t(y) * std::size_t(sourceWidth_);
         const std::size_t bytes = std::size_t(sourceWidth_) * sizeof(std::uint32_t);
-        if (std::memcmp(kept, row, bytes) == 0) continue;
+        const bool differs = std::memcmp(kept, row, bytes) != 0;
+        changed_[std::size_t(y)] = differs;
+        if (!differs) continue;
         std::memcpy(kept, row, bytes);
-        first = std::min(first, y);
-        last = y + 1;
+        any = true;
     }
+    return any;
 }
 
-void SurfaceView::Rescale(int first, int last) {
-    if (first >= last || picture_.isNull()) return;
-    int top = 0, bottom = 0;
-    scale_.TargetRows(first, last, top, bottom);
-    if (top >= bottom) return;
-    scale_.Scale(source_.data(), sourceWidth_, reinterpret_cast<std::uint32_t*>(picture_.bits()),
-                 int(picture_.bytesPerLine() / 4), top, bottom);
-    ++framesTaken_;
-    pixelsScaled_ += (long long)(bottom - top) * picture_.width();
-    // Only the rows that changed go to the screen.
+void SurfaceView::Rescale(bool all) {
+    if (picture_.isNull() || source_.empty()) return;
+    const auto changed = [&](int row) { return all || changed_[std::size_t(row)]; };
+    auto* picture = reinterpret_cast<std::uint32_t*>(picture_.bits());
+    const int stride = int(picture_.bytesPerLine() / 4);
     const qreal dpr = DevicePixelRatio();
-    update(QRectF(pictureRect_.left() / dpr, (pictureRect_.top() + top) / dpr, pictureRect_.width() / dpr,
-                  (bottom - top) / dpr)
-               .toAlignedRect()
-               .adjusted(-1, -1, 1, 1));
+    QRegion repaint;
+    // Runs of target rows made from changed source rows: those alone are scaled and shown.
+    for (int y = 0; y < picture_.height();) {
+        if (!scale_.Reaches(y, changed)) {
+            ++y;
+            continue;
+        }
+        int end = y + 1;
+        while (end < picture_.height() && scale_.Reaches(end, changed)) ++end;
+        scale_.Scale(source_.data(), sourceWidth_, picture, stride, y, end);
+        pixelsScaled_ += (long long)(end - y) * picture_.width();
+        repaint += QRectF(pictureRect_.left() / dpr, (pictureRect_.top() + y) / dpr, pictureRect_.width() / dpr,
+                          (end - y) / dpr)
+                       .toAlignedRect()
+                       .adjusted(-1, -1, 1, 1);
+        y = end;
+    }
+    if (repaint.isEmpty()) return;
+    ++framesTaken_;
+    update(repaint);
 }
 
 QRect SurfaceView::DeviceTargetRect() const {
@@ -209,7 +220,7 @@ void SurfaceView::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     laidOut_ = false;
     Layout();
-    Rescale(0, sourceHeight_);
+    Rescale(true);
     update();
 }
 

@@ -54,10 +54,11 @@ private:
     // Works out where the picture goes for the current size, options and zoom.
     void Layout();
     // Takes the surface as the picture's source (in full screen the 640 x 480 display it lies
-    // on); the source rows that differ from the last frame's, [first, last).
-    void TakeSource(const Bitmap& surface, int& first, int& last);
-    // Scales source rows [first, last) into the picture and asks for those to be repainted.
-    void Rescale(int first, int last);
+    // on), marking the source rows that differ from the last frame's; false when none does.
+    bool TakeSource(const Bitmap& surface);
+    // Scales the marked source rows (all of them with `all`) into the picture and asks for
+    // those rows of the screen to be repainted.
+    void Rescale(bool all = false);
     double DevicePixelRatio() const { return devicePixelRatioF(); }
 
     unsigned options_ = 0;
@@ -67,6 +68,8 @@ private:
     std::uint64_t lastStamp_ = 0;
     // The picture's source: the surface, or in full screen the display around it.
     std::vector<std::uint32_t> source_;
+    std::vector<char> changed_;  // a flag a source row
+    std::vector<std::uint32_t> composed_;  // one row of the full-screen display
     int sourceWidth_ = 0, sourceHeight_ = 0;
     QImage picture_;        // the source scaled, in device pixels
     QRect pictureRect_;     // where it lies in the widget, in device pixels

@@ -43,22 +43,10 @@ void SharpScale::Resize(int sourceWidth, int sourceHeight, int targetWidth, int 
     rows_ = Taps(sourceHeight, targetHeight);
 }
 
-void SharpScale::TargetRows(int from, int to, int& first, int& last) const {
-    first = TargetHeight();
-    last = 0;
-    for (int y = 0; y < TargetHeight(); ++y) {
-        const Tap& t = rows_[std::size_t(y)];
-        const bool reached = (t.First >= from && t.First < to) || (t.Weight && t.Second >= from && t.Second < to);
-        if (!reached) continue;
-        first = std::min(first, y);
-        last = y + 1;
-    }
-    if (first >= last) first = last = 0;
-}
-
 void SharpScale::Scale(const std::uint32_t* source, int sourceStride, std::uint32_t* target, int targetStride,
                        int first, int last) const {
-    std::vector<std::uint32_t> blended(std::size_t(std::max(0, sourceWidth_)));
+    std::vector<std::uint32_t>& blended = blended_;
+    blended.resize(std::size_t(std::max(0, sourceWidth_)));
     for (int y = std::max(0, first); y < std::min(last, TargetHeight()); ++y) {
         const Tap& r = rows_[std::size_t(y)];
         const std::uint32_t* from = source + std::size_t(r.First) * sourceStride;

@@ -17,8 +17,12 @@ public:
     int TargetWidth() const { return int(cols_.size()); }
     int TargetHeight() const { return int(rows_.size()); }
 
-    // The target rows that source rows [from, to) reach.
-    void TargetRows(int from, int to, int& first, int& last) const;
+    // Whether target row `y` is made from a source row for which `changed` holds.
+    template <class Changed>
+    bool Reaches(int y, const Changed& changed) const {
+        const Tap& t = rows_[std::size_t(y)];
+        return changed(t.First) || (t.Weight && changed(t.Second));
+    }
 
     // Writes target rows [first, last) from the source (0x..RRGGBB pixels, `sourceStride` pixels
     // a row) into the target (`targetStride` pixels a row); the top byte of every written
@@ -36,4 +40,5 @@ private:
 
     int sourceWidth_ = 0, sourceHeight_ = 0;
     std::vector<Tap> cols_, rows_;
+    mutable std::vector<std::uint32_t> blended_;  // a row of two blended source rows
 };
