@@ -44,6 +44,24 @@ struct FrameTimer {
     bool Enabled = true;
 };
 
+// Stops the frame timer while a command's box or window is up, and gives it back as it was
+// found: a game paused before the command stays paused.
+class TimerStopped {
+public:
+    explicit TimerStopped(FrameTimer& timer) : timer_(timer), wasEnabled_(timer.Enabled) {
+        timer.Enabled = false;
+    }
+    ~TimerStopped() { timer_.Enabled = wasEnabled_; }
+    TimerStopped(const TimerStopped&) = delete;
+    TimerStopped& operator=(const TimerStopped&) = delete;
+    // For a command that ends the game's run: the timer stays stopped.
+    void KeepStopped() { wasEnabled_ = false; }
+
+private:
+    FrameTimer& timer_;
+    bool wasEnabled_;
+};
+
 class TForm1;
 // The game a sprite belongs to.
 TForm1& GameOf(const TSprite& sprite);
