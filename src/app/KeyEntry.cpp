@@ -23,8 +23,7 @@ void TForm1::FormKeyDown(std::uint16_t key) {
             PlayWave("start", true);
             PrepareForPlay();
             LevelNo = LevelForCode(LevelCode);
-            StartLevel();
-            DXTimer1.Enabled = true;
+            if (StartLevel()) DXTimer1.Enabled = true;
         } else {
             PlayWave("start", true);
             DXInput1.ClearStates();

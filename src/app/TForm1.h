@@ -230,6 +230,14 @@ public:
     // and asking the window to close) when the set is missing or damaged.
     bool LoadPictureSet(const std::string& name);
     bool LoadSoundSet(const std::string& name);
+    // A file of the data folder.
+    std::string DataFilePath(const std::string& fileName) const;
+    // Tells the player that a data file the game cannot do without is missing or damaged,
+    // and asks the window to close; the caller finishes its own work first.
+    void DataFileFailed(const std::string& text);
+    // The same for a file that is not there, named in the box; `resource` says what it held
+    // ("gfx ressource" for pictures, "ressource" for the rest).
+    void DataFileNotFound(const std::string& resource, const std::string& path);
     // Plays a wave of the loaded sound set by name or by position; a name the set lacks
     // stays silent.
     void PlayWave(const std::string& name, bool wait = false);
@@ -241,10 +249,12 @@ public:
 
     // ---- playing a level (screens/Level.cpp, data/LevelSetUp.cpp) ----
     // Builds the play screen of the next level, or the ending after the last one.
-    void StartLevel();
+    // False when the level's record could not be read: the player was told, nothing of the
+    // level is built, and the frame timer stays stopped while the window closes.
+    bool StartLevel();
     void InGameTick();
-    void SetUpLevel();
-    void ReadLevel();
+    bool SetUpLevel();
+    bool ReadLevel();
     void PlaceEnemies();
     void MakeArcTables();
     void ForgetScreenSprites();
