@@ -25,19 +25,23 @@ void TForm1::FormKeyDown(std::uint16_t key) {
             LevelNo = LevelForCode(LevelCode);
             if (StartLevel()) DXTimer1.Enabled = true;
         } else {
-            PlayWave("start", true);
-            DXInput1.ClearStates();
-            DXTimer1.Enabled = false;
-            DXSpriteEngine1.Clear();
-            HallNames[9] = LevelCode.substr(0, kStoredNameLimit);
-            HallScores[9] = Score;
-            HallSettle();
-            LevelCode = SavedCode;
-            ShowHallOfFame();
+            FinishInitials();
         }
         return;
     } else {
         return;  // digits and the rest only click
     }
     ShowTypedText();
+}
+
+void TForm1::FinishInitials() {
+    PlayWave("start", true);
+    DXInput1.ClearStates();
+    DXTimer1.Enabled = false;
+    DXSpriteEngine1.Clear();
+    HallNames[9] = LevelCode.substr(0, kStoredNameLimit);
+    HallScores[9] = Score;
+    HallSettle();
+    LevelCode = SavedCode;
+    ShowHallOfFame();
 }

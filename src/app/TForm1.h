@@ -283,6 +283,9 @@ public:
     void InitialsTick();
     // Shows LevelCode on the letter slots: character k on slot k, at most 12.
     void ShowTypedText();
+    // Enter on the initials screen: the name typed so far and the score go into the hall of
+    // fame, which is saved and shown.
+    void FinishInitials();
 
     // ---- the hall of fame (data/HallOfFame.cpp, screens/HallOfFame.cpp) ----
     static constexpr const char* HallKey = "Software\\Zephsoft\\Gorbin\\Duverodod";
