@@ -23,6 +23,11 @@ inline std::string ReadAll(const std::filesystem::path& path) {
     return text.str();
 }
 
+inline void WriteAll(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
 // An empty folder `name` under the tests' temporary folder, made afresh.
 inline std::string FreshFolder(const std::string& name) {
     const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / name;
@@ -70,6 +75,21 @@ public:
 private:
     std::filesystem::path dir_;
 };
+
+#ifdef GORBIN_DATA_DIR
+// A copy of the built Data/ in which a test damages, cuts or removes files.
+class DataFolder : public Scratch {
+public:
+    DataFolder() {
+        for (const auto& entry : std::filesystem::directory_iterator(GORBIN_DATA_DIR))
+            std::filesystem::copy_file(entry.path(), Dir() / entry.path().filename());
+    }
+    std::string Path() const { return Dir().string(); }
+    std::string Bytes(const std::string& name) const { return ReadAll(Dir() / name); }
+    void Put(const std::string& name, const std::string& bytes) const { WriteAll(Dir() / name, bytes); }
+    void Remove(const std::string& name) const { std::filesystem::remove(Dir() / name); }
+};
+#endif
 
 // Runs the rest of a test in a scratch working folder, where snapshots land.
 class WorkingFolder : public Scratch {

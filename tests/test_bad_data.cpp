@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -35,27 +36,10 @@ namespace {
 const std::string kSettings = "Software\\Zephsoft\\Gorbin\\Settings";
 const std::string kCorrupt = "File corrupt!\r\nPlease reinstall gorbin.";
 
+using test_files::DataFolder;
 using test_files::ReadAll;
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
 using test_files::Scratch;
-
-// A copy of the built Data/ in which a test damages, cuts or removes files.
-class DataFolder : public Scratch {
-public:
-    DataFolder() {
-        for (const auto& entry : fs::directory_iterator(GORBIN_DATA_DIR))
-            fs::copy_file(entry.path(), Dir() / entry.path().filename());
-    }
-    std::string Path() const { return Dir().string(); }
-    std::string Bytes(const std::string& name) const { return ReadAll(Dir() / name); }
-    void Put(const std::string& name, const std::string& bytes) const { WriteAll(Dir() / name, bytes); }
-    void Remove(const std::string& name) const { fs::remove(Dir() / name); }
-};
+using test_files::WriteAll;
 
 struct Game {
     explicit Game(const DataFolder& data, const MemoryStore* store = nullptr) : machine(data.Path()) {
@@ -126,32 +110,87 @@ void WithDiskFullAfter(rlim_t bytes, const std::function<void()>& body) {
 
 // ---- the level file ------------------------------------------------------------------------
 
-TEST(BadLevelFile, MissingOrCutBeforeTheEnemiesGivesAnEmptyLevelThatClearsAtOnce) {
-    // The level set-up has no message of its own for these: the level has no stones and no
-    // enemies, so the first play tick clears it and the game goes on.
-    const std::pair<const char*, std::function<void(const DataFolder&)>> cases[] = {
-        {"missing", [](const DataFolder& d) { d.Remove("stm.cm"); }},
-        {"empty", [](const DataFolder& d) { d.Put("stm.cm", ""); }},
-        {"cut inside the first record's head", [](const DataFolder& d) { d.Put("stm.cm", d.Bytes("stm.cm").substr(0, 100)); }},
+// A level whose record is missing or ends before its enemy text would be an empty level,
+// cleared at once for points. It is reported as a missing file, with the level file's path,
+// and never played: the window closes with nothing of the level built and no tick run.
+TEST(BadLevelFile, ARecordMissingOrCutBeforeItsEnemiesIsReportedAndNeverPlayed) {
+    enum class Door { Start, EnterOnTheCodeScreen, ButtonOneAfterTheStageClear };
+    struct Case {
+        const char* What;
+        std::function<std::string(const DataFolder&)> File;  // nullptr: no level file
+        Door Through;
     };
-    for (const auto& [what, damage] : cases) {
-        SCOPED_TRACE(what);
+    const std::size_t record = LevelFile::RecordSize, enemies = LevelFile::PlacementOffset;
+    // Level 1 has no enemies, so it is cleared at the first tick and its tally pays out.
+    auto level1ThenCut = [](std::size_t keep) {
+        return [keep](const DataFolder& d) { return LevelsStartingWith(d, {Record("z\r\n")}).substr(0, keep); };
+    };
+    const Case cases[] = {
+        {"missing", nullptr, Door::Start},
+        {"missing, from the code screen", nullptr, Door::EnterOnTheCodeScreen},
+        {"empty", [](const DataFolder&) { return std::string(); }, Door::Start},
+        {"cut inside the first record's head", level1ThenCut(100), Door::Start},
+        {"cut a byte before the first record's enemies", level1ThenCut(enemies - 1), Door::EnterOnTheCodeScreen},
+        {"cut a byte before the second record's enemies", level1ThenCut(record + enemies - 1),
+         Door::ButtonOneAfterTheStageClear},
+        {"ending where the second record starts", level1ThenCut(record), Door::ButtonOneAfterTheStageClear},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
         DataFolder data;
-        damage(data);
+        if (c.File) data.Put("stm.cm", c.File(data));
+        else data.Remove("stm.cm");
         Game g(data);
         g.form.FormShow();
-        g.form.StartGameAt(0);
-        EXPECT_EQ(g.form.GameState, gsPlaying);
-        EXPECT_EQ(g.form.LevelNo, 2u);
+        const auto hall = std::to_array(g.form.HallScores);
+        std::int32_t scoreBefore = 0;
+        switch (c.Through) {
+            case Door::Start: g.form.StartGameAt(0); break;
+            case Door::EnterOnTheCodeScreen:
+                g.form.ShowLevelCodeScreen();
+                g.form.LevelCode.clear();
+                g.form.FormKeyDown(13);
+                break;
+            case Door::ButtonOneAfterTheStageClear:
+                g.form.StartGameAt(0);
+                g.Tick(1);
+                ASSERT_EQ(g.form.GameState, gsStageClear);
+                while (g.form.TimeLeft >= 0) g.Tick(1);
+                scoreBefore = g.form.Score;
+                ASSERT_GT(scoreBefore, 0);
+                ASSERT_TRUE(g.Boxes().empty());
+                g.form.DXInput1.PhysicalDown(InputBit::Button1);
+                g.Tick(2);
+                break;
+        }
+        EXPECT_EQ(g.Boxes(), std::vector<std::string>{"File not found error...\r\nA required ressource could not be "
+                                                      "loaded.\r\n(" + (data.Dir() / "stm.cm").string() +
+                                                      ")\r\nPlease reinstall this game."});
+        EXPECT_TRUE(g.machine.Window.CloseRequested);
+        EXPECT_FALSE(g.form.DXTimer1.Enabled);
+        EXPECT_EQ(g.form.DXSpriteEngine1.Count(), 0);
         EXPECT_EQ(g.form.EnemyCount, 0);
-        for (int c = 0; c < 10; ++c)
-            for (int r = 1; r <= 10; ++r) EXPECT_EQ(g.form.StoneGrid[c][r], 0);
-        EXPECT_EQ(g.form.StoneKindCount, 1);
-        g.Tick(1);
-        EXPECT_EQ(g.form.GameState, gsStageClear);
-        EXPECT_TRUE(g.Boxes().empty());
-        EXPECT_FALSE(g.machine.Window.CloseRequested);
+        const std::uint8_t state = g.form.GameState;
+        g.Tick(600);  // none run: the timer stays stopped until the window has closed
+        EXPECT_EQ(g.form.GameState, state);
+        EXPECT_EQ(g.form.Score, scoreBefore);
+        EXPECT_EQ(std::to_array(g.form.HallScores), hall);
     }
+}
+
+// The record's head is whole: the level is played, and without enemy text it is cleared at
+// once, as a level without enemy records is.
+TEST(BadLevelFile, ARecordEndingWhereItsEnemiesStartStillPlays) {
+    DataFolder data;
+    data.Put("stm.cm", LevelsStartingWith(data, {Record("z\r\n")}).substr(0, LevelFile::PlacementOffset));
+    Game g(data);
+    g.form.FormShow();
+    g.form.StartGameAt(0);
+    EXPECT_TRUE(g.Boxes().empty());
+    EXPECT_TRUE(g.form.DXTimer1.Enabled);
+    EXPECT_EQ(g.form.StoneGrid[0][1], 1);
+    g.Tick(1);
+    EXPECT_EQ(g.form.GameState, gsStageClear);
 }
 
 TEST(BadLevelFile, CutInsideALevelKeepsTheLevelsBeforeItAndWhatItHolds) {

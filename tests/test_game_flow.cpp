@@ -173,6 +173,31 @@ TEST(KeyEntry, EnterOnTheInitialsScreenPutsTheNameIntoTheHallOfFame) {
     EXPECT_EQ(Unscrambled(g.StoredHallText()).substr(30, 15), "ZOE     0000135");
 }
 
+// FullScreen ends the screen for the title; a name being typed goes into the hall first, as
+// Enter would put it there.
+TEST(KeyEntry, FullScreenOnTheInitialsScreenKeepsTheNameTypedSoFar) {
+    Game g;
+    g.form.LevelCode = "LASTCODE";
+    g.form.Score = 135;
+    g.form.ShowInitialsEntry();
+    for (int key : {'Z', 'O'}) g.form.FormKeyDown(std::uint16_t(key));
+    g.form.FullScreen1Click();
+    EXPECT_TRUE(g.form.DXDraw1.Has(doFullScreen));
+    EXPECT_EQ(g.form.GameState, gsTitle);
+    EXPECT_TRUE(g.form.DXTimer1.Enabled);
+    EXPECT_EQ(g.form.HallScores[2], 135);
+    EXPECT_EQ(g.form.HallNames[2], "ZO      ");
+    EXPECT_EQ(g.form.LevelCode, "LASTCODE");
+    EXPECT_EQ(Unscrambled(g.StoredHallText()).substr(30, 15), "ZO      0000135");
+
+    // Anywhere else FullScreen leaves the hall alone.
+    const std::string stored = g.StoredHallText();
+    g.form.Score = 1000;
+    g.form.FullScreen1Click();
+    EXPECT_EQ(g.form.HallScores[0], 150);
+    EXPECT_EQ(g.StoredHallText(), stored);
+}
+
 TEST(StageClear, TallyPaysOutTheTimeAndShowsTheNextCode) {
     Game g;
     g.form.StartGameAt(0);

@@ -7,9 +7,11 @@
 #include <sstream>
 #include <string>
 
+#include "data/LevelFile.h"
 #include "platform/Png.h"
 #include "platform/headless/Runner.h"
 #include "platform/headless/Script.h"
+#include "TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -26,6 +28,28 @@ RunResult RunScript(const std::string& script, RunnerOptions options = {}) {
     std::ostringstream out, err;
     const int status = RunHeadless(options, in, out, err);
     return {status, out.str(), err.str()};
+}
+
+// The real gorbin-headless with these arguments and this script on standard input.
+RunResult RunBinary(const std::string& args, const std::string& script) {
+    const test_files::Scratch scratch("gorbin-run");
+    const fs::path in = scratch.Dir() / "script", err = scratch.Dir() / "stderr";
+    test_files::WriteAll(in, script);
+    const std::string command = std::string(GORBIN_HEADLESS) + " " + args + " < '" + in.string() + "' 2> '" +
+                                err.string() + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {-1, "", "popen failed"};
+    std::string out;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, pipe)) out += buf;
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, test_files::ReadAll(err)};
+}
+
+// How the missing-file box reads on standard error.
+std::string MissingFileLine(const std::string& resource, const fs::path& path) {
+    return "error box: \"File not found error...\\r\\nA required " + resource + " could not be loaded.\\r\\n(" +
+           path.string() + ")\\r\\nPlease reinstall this game.\"\n";
 }
 
 fs::path TempPath(const std::string& name) {
@@ -224,6 +248,78 @@ TEST(Runner, RepeatsExactlyForTheSameSeed) {
     a.Seed = b.Seed = 99;
     const char* script = "tick 20\ndump\n";
     EXPECT_EQ(RunScript(script, a).Out, RunScript(script, b).Out);
+}
+
+// Error and warning boxes go to standard error as they come up, one line each. A window the
+// game closed after an error box ends the run with 1; the script's close and Quit end it with 0,
+// whatever boxes came before.
+TEST(Runner, ErrorAndWarningBoxesGoToStandardErrorAndAWindowClosedAfterAnErrorFails) {
+    struct Case {
+        const char* What;
+        const char* Removed;  // from the data folder, or nullptr
+        const char* Script;
+        int Status;
+        std::string Err;  // the path of the data folder stands for DATA
+    };
+    const std::string noEmail = "error box: \"Please enter your Email adress\"\n";
+    const Case cases[] = {
+        {"start-up pictures missing", "Tessel.cn", "tick 5\ndump tick\n", 1,
+         MissingFileLine("gfx ressource", "DATA/Tessel.cn")},
+        {"level file missing", "stm.cm", "start 1\ntick 50\ndump Score\n", 1,
+         MissingFileLine("ressource", "DATA/stm.cm")},
+        {"level sounds missing", "em.cm", "start 1\n", 1,
+         "error box: \"File not found error...\\r\\nA required ressource could not be loaded.\\r\\nPlease "
+         "reinstall this game.\"\n"},
+        {"a warning, then the script ends", nullptr, "answer No\nmenu \"Clear Highscorelist\"\ntick 2\n", 0,
+         "warning box: \"Really reset highscorelist?\\r\\n(you cannot undo this step)\"\n"},
+        {"an error in the mail window, then close", nullptr,
+         "menu \"Export Highscorelist\"\nclick Button1\nclick Button2\nclose\n", 0, noEmail},
+        {"an error in the mail window, then Quit", nullptr,
+         "menu \"Export Highscorelist\"\nclick Button1\nclick Button2\nmenu Quit\n", 0, noEmail},
+        {"questions and notes stay off standard error", nullptr,
+         "answer No\nmenu Reset\nanswer Cancel\nmenu Quit\nmenu \"Clear Highscorelist\"\nmenu Quit\n", 0,
+         "warning box: \"Really reset highscorelist?\\r\\n(you cannot undo this step)\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const test_files::DataFolder data;
+        if (c.Removed) data.Remove(c.Removed);
+        RunnerOptions options;
+        options.DataDir = data.Path();
+        const RunResult r = RunScript(c.Script, options);
+        EXPECT_EQ(r.Status, c.Status);
+        std::string err = c.Err;
+        if (const auto at = err.find("DATA"); at != std::string::npos) err.replace(at, 4, data.Path());
+        EXPECT_EQ(r.Err, err);
+        if (c.Status == 1) {
+            EXPECT_EQ(r.Out, "");  // nothing runs once the window has closed
+        }
+    }
+}
+
+// A level file that lacks the level's record, missing or cut before the record's enemy text,
+// and a data folder that is not there: the real runner says so and fails.
+TEST(HeadlessBinary, AnUnreadableLevelOrNoDataFolderFailsWithOneLineOnStandardError) {
+    const test_files::DataFolder missing, cut;
+    missing.Remove("stm.cm");
+    cut.Put("stm.cm", cut.Bytes("stm.cm").substr(0, LevelFile::RecordSize + LevelFile::PlacementOffset - 1));
+    const char* play = "start 2\ntick 200\ndump GameState Score\n";
+    for (const test_files::DataFolder* data : {&missing, &cut}) {
+        const RunResult r = RunBinary("--data '" + data->Path() + "'", play);
+        EXPECT_EQ(r.Status, 1);
+        EXPECT_EQ(r.Out, "");
+        EXPECT_EQ(r.Err, MissingFileLine("ressource", data->Dir() / "stm.cm"));
+    }
+    // The level before the cut still plays.
+    const RunResult level1 = RunBinary("--data '" + cut.Path() + "'", "start 1\ndump GameState LevelNo\n");
+    EXPECT_EQ(level1.Status, 0) << level1.Err;
+    EXPECT_EQ(level1.Out, "{\"GameState\":0,\"LevelNo\":2}\n");
+
+    const std::string nowhere = (missing.Dir() / "nowhere").string();
+    const RunResult r = RunBinary("--data '" + nowhere + "'", play);
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(r.Err, "data folder " + nowhere + ": no such folder\n");
 }
 
 TEST(HeadlessBinary, RunsAScriptFileAndWritesAPng) {

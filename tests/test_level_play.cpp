@@ -141,7 +141,7 @@ TEST(StartLevel, BuildsThePlayScreenOfTheNextLevel) {
 }
 
 TEST(StartLevel, AfterTheLastLevelNoLevelIsSetUp) {
-    LevelData data({Level(42)});
+    LevelData data(std::vector<LevelRecord>(120, Level(42)));
     Game g(data.Path());
     g.form.FormShow();
     g.form.LevelNo = 238;
@@ -149,6 +149,8 @@ TEST(StartLevel, AfterTheLastLevelNoLevelIsSetUp) {
     EXPECT_EQ(g.form.LevelNo, 240u);
     g.form.StartLevel();
     EXPECT_EQ(g.form.LevelNo, 240u);
+    EXPECT_EQ(g.form.GameState, gsEnding);
+    EXPECT_TRUE(g.machine.Boxes.Shown.empty());
 }
 
 TEST(InGameTick, ClockRunsOutOnTheTickTheArithmeticSays) {

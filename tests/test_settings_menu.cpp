@@ -202,6 +202,65 @@ TEST(Pause, FreezesPlayInGreyAndResumesWithTheBannerGoneTwoTicksLater) {
         EXPECT_STRNE(g.form.DXSpriteEngine1.At(i).ClassName(), "tpausemess");
 }
 
+// What a tick would change in play: the clock, the score and every sprite's place.
+std::string PlayState(const TForm1& form) {
+    std::string state = std::to_string(form.TimeLeft) + " " + std::to_string(form.ClockTicks) + " " +
+                        std::to_string(form.Score) + " " + std::to_string(form.EnemyCount) + " " +
+                        std::to_string(int(form.GameState)) + "\n";
+    const TSpriteEngine& engine = form.DXSpriteEngine1;
+    for (int i = 0; i < engine.Count(); ++i) {
+        const TSprite& s = engine.At(i);
+        state += std::string(s.ClassName()) + " " + std::to_string(s.X) + " " + std::to_string(s.Y) +
+                 (s.Dead() ? " dead\n" : "\n");
+    }
+    return state;
+}
+
+// Commands that stop the timer for a box, a window or a display change hand it back as they
+// found it: a paused game stays paused behind the banner. Reset and FullScreen go to the
+// title, which runs.
+TEST(Pause, HoldsThroughEveryCommandThatStopsTheTimerForAWhile) {
+    struct Case {
+        const char* Caption;
+        std::vector<MsgButton> Answers;
+        bool StaysPaused;
+    };
+    const Case cases[] = {
+        {"Stretch Surface", {}, true},
+        {"Wait vertical blank", {}, true},
+        {"Export Highscorelist", {}, true},
+        {"Clear Highscorelist", {MsgButton::No}, true},
+        {"Clear Highscorelist", {MsgButton::Yes, MsgButton::OK}, true},
+        {"Quit", {MsgButton::Cancel}, true},
+        {"Reset", {MsgButton::Yes}, false},
+        {"FullScreen", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Caption);
+        Game g;
+        g.form.StartGameAt(0);
+        g.Tick(200);
+        g.form.Pause1Click();
+        const std::string paused = PlayState(g.form);
+        g.machine.Boxes.Answers.assign(c.Answers.begin(), c.Answers.end());
+        ASSERT_TRUE(g.form.MainMenu1.Click(c.Caption));
+        EXPECT_FALSE(g.form.Closed);
+        EXPECT_EQ(g.form.DXTimer1.Enabled, !c.StaysPaused);
+        if (!c.StaysPaused) {
+            EXPECT_EQ(g.form.GameState, gsTitle);
+            continue;
+        }
+        g.Tick(600);
+        EXPECT_EQ(PlayState(g.form), paused);
+        EXPECT_EQ(g.Count("tpausemess"), 1);
+        // The next Pause command resumes as ever.
+        g.form.Pause1Click();
+        EXPECT_EQ(g.form.Paused, 0);
+        g.Tick(2);
+        EXPECT_NE(PlayState(g.form), paused);
+    }
+}
+
 TEST(LogoIntro, SilentWithSoundOffButJustAsLong) {
     MemoryStore store;
     store.WriteInteger(kSettings, "soundfx", 0);

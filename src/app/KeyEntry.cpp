@@ -23,22 +23,25 @@ void TForm1::FormKeyDown(std::uint16_t key) {
             PlayWave("start", true);
             PrepareForPlay();
             LevelNo = LevelForCode(LevelCode);
-            StartLevel();
-            DXTimer1.Enabled = true;
+            if (StartLevel()) DXTimer1.Enabled = true;
         } else {
-            PlayWave("start", true);
-            DXInput1.ClearStates();
-            DXTimer1.Enabled = false;
-            DXSpriteEngine1.Clear();
-            HallNames[9] = LevelCode.substr(0, kStoredNameLimit);
-            HallScores[9] = Score;
-            HallSettle();
-            LevelCode = SavedCode;
-            ShowHallOfFame();
+            FinishInitials();
         }
         return;
     } else {
         return;  // digits and the rest only click
     }
     ShowTypedText();
+}
+
+void TForm1::FinishInitials() {
+    PlayWave("start", true);
+    DXInput1.ClearStates();
+    DXTimer1.Enabled = false;
+    DXSpriteEngine1.Clear();
+    HallNames[9] = LevelCode.substr(0, kStoredNameLimit);
+    HallScores[9] = Score;
+    HallSettle();
+    LevelCode = SavedCode;
+    ShowHallOfFame();
 }

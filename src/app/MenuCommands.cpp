@@ -45,13 +45,12 @@ void TForm1::SaveSnapshot1Click() {
 }
 
 void TForm1::ClearHighscores1Click() {
-    DXTimer1.Enabled = false;
+    const TimerStopped stopped(DXTimer1);
     if (ShowMessage("Really reset highscorelist?\r\n(you cannot undo this step)", MsgKind::Warning,
                     {MsgButton::Yes, MsgButton::No}) != MsgButton::No) {
         ResetHallOfFame();
         ShowMessage("New highscorelist created :)", MsgKind::Information, {MsgButton::OK});
     }
-    DXTimer1.Enabled = true;
 }
 
 void TForm1::High1Click() {
@@ -67,7 +66,7 @@ void TForm1::low1Click() {
 }
 
 void TForm1::DoStretch2Click() {
-    DXTimer1.Enabled = false;
+    const TimerStopped stopped(DXTimer1);
     if (DXDraw1.Has(doStretch)) {
         Check(MainMenu1, "DoStretch2", false);
         StretchSurface = false;
@@ -83,21 +82,21 @@ void TForm1::DoStretch2Click() {
     }
     SaveSettings();
     DXDraw1.Present();
-    DXTimer1.Enabled = true;
 }
 
 void TForm1::DoHsync1Click() {
-    DXTimer1.Enabled = false;
+    const TimerStopped stopped(DXTimer1);
     WaitVBlank = !DXDraw1.Has(doWaitVBlank);
     Check(MainMenu1, "DoHsync1", WaitVBlank);
     if (WaitVBlank) DXDraw1.Options |= doWaitVBlank;
     else DXDraw1.Options &= ~unsigned(doWaitVBlank);
     DXDraw1.Present();
-    DXTimer1.Enabled = true;
     SaveSettings();
 }
 
 void TForm1::FullScreen1Click() {
+    // The place the player earned is kept, as Enter would keep it, before the title comes.
+    if (GameState == gsEnterInitials) FinishInitials();
     DXTimer1.Enabled = false;
     FullScreen = !DXDraw1.Has(doFullScreen);
     Check(MainMenu1, "FullScreen1", FullScreen);

@@ -69,12 +69,11 @@ bool TForm1::FormCloseQuery() {
 void TForm1::DXDraw1Finalize() { DXSpriteEngine1.Clear(); }
 
 void TForm1::Quit1Click() {
-    DXTimer1.Enabled = false;
+    TimerStopped stopped(DXTimer1);
     if (ShowMessage("Quit Gorbin?", MsgKind::Information, {MsgButton::Yes, MsgButton::Cancel}) ==
-        MsgButton::Cancel) {
-        DXTimer1.Enabled = true;
+        MsgButton::Cancel)
         return;
-    }
+    stopped.KeepStopped();
     SaveSettings();
     SaveHallOfFame();
     DXSpriteEngine1.Clear();

@@ -44,6 +44,24 @@ struct FrameTimer {
     bool Enabled = true;
 };
 
+// Stops the frame timer while a command's box or window is up, and gives it back as it was
+// found: a game paused before the command stays paused.
+class TimerStopped {
+public:
+    explicit TimerStopped(FrameTimer& timer) : timer_(timer), wasEnabled_(timer.Enabled) {
+        timer.Enabled = false;
+    }
+    ~TimerStopped() { timer_.Enabled = wasEnabled_; }
+    TimerStopped(const TimerStopped&) = delete;
+    TimerStopped& operator=(const TimerStopped&) = delete;
+    // For a command that ends the game's run: the timer stays stopped.
+    void KeepStopped() { wasEnabled_ = false; }
+
+private:
+    FrameTimer& timer_;
+    bool wasEnabled_;
+};
+
 class TForm1;
 // The game a sprite belongs to.
 TForm1& GameOf(const TSprite& sprite);
@@ -212,6 +230,14 @@ public:
     // and asking the window to close) when the set is missing or damaged.
     bool LoadPictureSet(const std::string& name);
     bool LoadSoundSet(const std::string& name);
+    // A file of the data folder.
+    std::string DataFilePath(const std::string& fileName) const;
+    // Tells the player that a data file the game cannot do without is missing or damaged,
+    // and asks the window to close; the caller finishes its own work first.
+    void DataFileFailed(const std::string& text);
+    // The same for a file that is not there, named in the box; `resource` says what it held
+    // ("gfx ressource" for pictures, "ressource" for the rest).
+    void DataFileNotFound(const std::string& resource, const std::string& path);
     // Plays a wave of the loaded sound set by name or by position; a name the set lacks
     // stays silent.
     void PlayWave(const std::string& name, bool wait = false);
@@ -223,10 +249,12 @@ public:
 
     // ---- playing a level (screens/Level.cpp, data/LevelSetUp.cpp) ----
     // Builds the play screen of the next level, or the ending after the last one.
-    void StartLevel();
+    // False when the level's record could not be read: the player was told, nothing of the
+    // level is built, and the frame timer stays stopped while the window closes.
+    bool StartLevel();
     void InGameTick();
-    void SetUpLevel();
-    void ReadLevel();
+    bool SetUpLevel();
+    bool ReadLevel();
     void PlaceEnemies();
     void MakeArcTables();
     void ForgetScreenSprites();
@@ -255,6 +283,9 @@ public:
     void InitialsTick();
     // Shows LevelCode on the letter slots: character k on slot k, at most 12.
     void ShowTypedText();
+    // Enter on the initials screen: the name typed so far and the score go into the hall of
+    // fame, which is saved and shown.
+    void FinishInitials();
 
     // ---- the hall of fame (data/HallOfFame.cpp, screens/HallOfFame.cpp) ----
     static constexpr const char* HallKey = "Software\\Zephsoft\\Gorbin\\Duverodod";

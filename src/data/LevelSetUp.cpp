@@ -1,7 +1,6 @@
 // Building a level from its record: stones, level bytes, digits, stone map and enemies.
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 
 #include "app/TForm1.h"
 #include "data/LevelFile.h"
@@ -29,12 +28,14 @@ int LineValue(const std::string& line) {
 
 }  // namespace
 
-void TForm1::SetUpLevel() {
+bool TForm1::SetUpLevel() {
     DXTimer1.Enabled = false;
     MakeArcTables();
     if (MenuItem* pause = MainMenu1.ByName("Pause1")) pause->Enabled = true;
     KeyPreview = false;
-    ReadLevel();
+    // A level that cannot be read is never played: it would be an empty level, cleared at
+    // once for points.
+    if (!ReadLevel()) return false;
 
     // Creating the stone map overwrites these cells with its own; the level's come back after.
     std::int32_t layout[12][12];
@@ -111,14 +112,16 @@ void TForm1::SetUpLevel() {
     DXTimer1.Enabled = true;
     GameState = gsPlaying;
     Hurry = false;
+    return true;
 }
 
-void TForm1::ReadLevel() {
+bool TForm1::ReadLevel() {
     LevelRecord record;
-    // A missing or cut-off level file reads as an empty level; the set-up has no message
-    // of its own for it.
-    ReadLevelRecord((std::filesystem::path(Machine.DataDir) / "stm.cm").string(), int(LevelNo / 2),
-                    record);
+    const std::string path = DataFilePath("stm.cm");
+    if (!ReadLevelRecord(path, int(LevelNo / 2), record)) {
+        DataFileNotFound("ressource", path);
+        return false;
+    }
     TimeLimit = record.TimeLimit;
     PowerSetting = record.PowerSetting;
     PictureSetNo = record.PictureSetNo;
@@ -140,6 +143,7 @@ void TForm1::ReadLevel() {
         StoneKindCount = 1;
         StoneKinds[0] = 1 + Random(4);
     }
+    return true;
 }
 
 void TForm1::PlaceEnemies() {

@@ -6,12 +6,11 @@
 #include "mail/TForm2.h"
 
 void TForm1::ExportHighscorelist1Click() {
-    DXTimer1.Enabled = false;
+    const TimerStopped stopped(DXTimer1);
     Machine.Window.Hide();
     auto form = std::make_unique<TForm2>(*this);
     form->ActivePage = MailPage::TabSheet2;
     Machine.Forms.ShowModal(*form);
     form.reset();
     Machine.Window.Show();
-    DXTimer1.Enabled = true;
 }

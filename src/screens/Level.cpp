@@ -22,18 +22,17 @@ void TForm1::PrepareForPlay() {
 void TForm1::StartGameAt(std::uint32_t levelNo) {
     PrepareForPlay();
     LevelNo = levelNo;
-    StartLevel();
-    DXTimer1.Enabled = true;
+    if (StartLevel()) DXTimer1.Enabled = true;
 }
 
-void TForm1::StartLevel() {
+bool TForm1::StartLevel() {
     DXTimer1.Enabled = false;
     DXSpriteEngine1.Clear();
     if (LevelNo > 238) {
         ShowEnding();
-        return;
+        return true;
     }
-    SetUpLevel();
+    if (!SetUpLevel()) return false;
 
     TSpriteEngine& engine = DXSpriteEngine1;
     engine.Add<tsweat>();
@@ -61,6 +60,7 @@ void TForm1::StartLevel() {
     stageText.Y = 230;
     StageText = stageText;
     ShowTimeDigits();
+    return true;
 }
 
 void TForm1::InGameTick() {

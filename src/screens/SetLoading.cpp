@@ -7,10 +7,6 @@
 
 namespace {
 
-std::string SetPath(const Platform& machine, const std::string& name, const char* extension) {
-    return (std::filesystem::path(machine.DataDir) / (name + extension)).string();
-}
-
 // What the game asks of each set by name, and a level set ("kr" and its number) of every
 // level set. A set that lacks one of them is damaged: the game cannot be played with it.
 constexpr const char* kTesselPictures[] = {"zephlogo", "titlefx", "TitleLogo", "copyright", "highmess", "Highsback"};
@@ -49,13 +45,24 @@ std::string Lacking(const Collection& items, std::span<const char* const> names,
 
 }  // namespace
 
+std::string TForm1::DataFilePath(const std::string& fileName) const {
+    return (std::filesystem::path(Machine.DataDir) / fileName).string();
+}
+
+void TForm1::DataFileFailed(const std::string& text) {
+    ShowMessage(text, MsgKind::Error, {MsgButton::OK});
+    Machine.Window.RequestClose();
+}
+
+void TForm1::DataFileNotFound(const std::string& resource, const std::string& path) {
+    DataFileFailed("File not found error...\r\nA required " + resource + " could not be loaded.\r\n(" + path +
+                   ")" + "\r\n" + "Please reinstall this game.");
+}
+
 bool TForm1::LoadPictureSet(const std::string& name) {
-    const std::string path = SetPath(Machine, name, ".cn");
+    const std::string path = DataFilePath(name + ".cn");
     if (!std::filesystem::exists(path)) {
-        ShowMessage("File not found error...\r\nA required gfx ressource could not be loaded.\r\n(" +
-                        path + ")" + "\r\n" + "Please reinstall this game.",
-                    MsgKind::Error, {MsgButton::OK});
-        Machine.Window.RequestClose();
+        DataFileNotFound("gfx ressource", path);
         return false;
     }
     std::string error;
@@ -66,10 +73,8 @@ bool TForm1::LoadPictureSet(const std::string& name) {
     }
     if (!error.empty()) {
         // A damaged set is as fatal as a missing one; the collection keeps what it held.
-        ShowMessage("File damaged error...\r\nA required gfx ressource could not be read.\r\n(" + error +
-                        ")" + "\r\n" + "Please reinstall this game.",
-                    MsgKind::Error, {MsgButton::OK});
-        Machine.Window.RequestClose();
+        DataFileFailed("File damaged error...\r\nA required gfx ressource could not be read.\r\n(" + error +
+                       ")" + "\r\n" + "Please reinstall this game.");
         return false;
     }
     ImageList = std::move(read);
@@ -77,12 +82,10 @@ bool TForm1::LoadPictureSet(const std::string& name) {
 }
 
 bool TForm1::LoadSoundSet(const std::string& name) {
-    const std::string path = SetPath(Machine, name, ".cm");
+    const std::string path = DataFilePath(name + ".cm");
     if (!std::filesystem::exists(path)) {
-        ShowMessage("File not found error...\r\nA required ressource could not be loaded.\r\n"
-                    "Please reinstall this game.",
-                    MsgKind::Error, {MsgButton::OK});
-        Machine.Window.RequestClose();
+        DataFileFailed("File not found error...\r\nA required ressource could not be loaded.\r\n"
+                       "Please reinstall this game.");
         return false;
     }
     WaveCollection read;
@@ -91,10 +94,8 @@ bool TForm1::LoadSoundSet(const std::string& name) {
     if (whole && name == "em")
         whole = Lacking(read, kLevelWaves, "wave").empty() && read.Count() >= kLevelWavePositions;
     if (!whole) {
-        ShowMessage("File damaged error...\r\nA required ressource could not be read.\r\n"
-                    "Please reinstall this game.",
-                    MsgKind::Error, {MsgButton::OK});
-        Machine.Window.RequestClose();
+        DataFileFailed("File damaged error...\r\nA required ressource could not be read.\r\n"
+                       "Please reinstall this game.");
         return false;
     }
     DXWaveList1 = std::move(read);

@@ -5,7 +5,8 @@
 //
 // The input is the first record as it reads unscrambled (so the fuzzer's comparisons and
 // dictionary work on the enemy text itself); it is scrambled into the level file here. A seed
-// is one record, cut two bytes after its terminator.
+// is one record, cut two bytes after its terminator; one shorter than the record's head is
+// the level file cut short.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -42,6 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     game.AutoFire = 5;
     game.StartGameAt(0);
+    // A record cut before its enemy text is reported and never played.
+    if (size < std::size_t(LevelFile::PlacementOffset)) {
+        Check(g.platform.Window.CloseRequested && !game.DXTimer1.Enabled && game.DXSpriteEngine1.Count() == 0);
+        return 0;
+    }
     Check(game.LevelNo == 2 && game.GameState == gsPlaying && game.LevelLines.empty());
     Check(game.StoneKindCount >= 1 && game.StoneKindCount <= 12);
     for (int i = 0; i < game.StoneKindCount; ++i)

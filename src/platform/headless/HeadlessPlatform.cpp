@@ -11,8 +11,9 @@ void RecordingSound::Play(const WaveRef& wave, bool) {
     if (initialized_) Played.push_back(wave->Name);
 }
 
-MsgButton ScriptedBoxes::Show(const std::string& text, MsgKind, const std::vector<MsgButton>& buttons) {
+MsgButton ScriptedBoxes::Show(const std::string& text, MsgKind kind, const std::vector<MsgButton>& buttons) {
     Shown.push_back(text);
+    if (Reporter) Reporter(text, kind);
     if (!Answers.empty()) {
         std::optional<MsgButton> answer = Answers.front();
         Answers.pop_front();

@@ -58,6 +58,8 @@ public:
     std::deque<std::optional<MsgButton>> Answers;
     std::function<std::optional<MsgButton>()> Driver;
     std::vector<std::string> Shown;  // texts, oldest first
+    // Told of every box as it comes up, before it is answered.
+    std::function<void(const std::string& text, MsgKind kind)> Reporter;
 
     // A box with no queued answer, or one the driver leaves unanswered, takes its first button.
     MsgButton Show(const std::string& text, MsgKind kind,

@@ -1,5 +1,6 @@
 #include "platform/headless/Runner.h"
 
+#include <filesystem>
 #include <functional>
 #include <istream>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "app/TForm1.h"
 #include "platform/Png.h"
+#include "platform/Quoting.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/Script.h"
 
@@ -15,9 +17,15 @@ namespace {
 
 class Session {
 public:
-    Session(const RunnerOptions& options, std::istream& script, std::ostream& out)
+    Session(const RunnerOptions& options, std::istream& script, std::ostream& out, std::ostream& err)
         : options_(options), script_(script), out_(out), platform_(options.DataDir), lag_(options.Lag) {
         platform_.Machine.RandomSeed = options.Seed;
+        // What went wrong shows on the terminal as it happens, as a box would on the screen.
+        platform_.Boxes.Reporter = [this, &err](const std::string& text, MsgKind kind) {
+            lastBoxKind_ = kind;
+            if (kind == MsgKind::Error || kind == MsgKind::Warning)
+                err << (kind == MsgKind::Error ? "error box: " : "warning box: ") << QuoteWord(text) << std::endl;
+        };
         // A modal window takes the next lines, until one of them closes it.
         platform_.Forms.Driver = [this](MailForm& form) {
             RunLines([&form] { return form.ModalResult.has_value(); });
@@ -77,6 +85,8 @@ public:
     }
 
     bool Closed() const { return game_->Closed; }
+    // The game closed its window after an error box: a data file it cannot do without.
+    bool ClosedAfterError() const { return closedAfterError_; }
 
     // Runs script lines until the script ends, the main window closes, a line fails or
     // `done` holds. False once a line has failed; Failure() says which and why.
@@ -158,7 +168,10 @@ public:
             case V::Store: WriteStore(c); break;
             case V::Seed:
             case V::Preset: break;
-            case V::Close: platform_.Window.RequestClose(); break;
+            case V::Close:
+                closedByScript_ = true;
+                platform_.Window.RequestClose();
+                break;
             case V::Start:
                 game_->StartGameAt(std::uint32_t(2 * (c.Count - 1)));
                 break;
@@ -205,7 +218,10 @@ private:
     }
 
     void CloseIfAsked() {
-        if (platform_.Window.CloseRequested && !game_->Closed) game_->FormCloseQuery();
+        if (!platform_.Window.CloseRequested || game_->Closed) return;
+        // Quit asks its own question first, so only a failure closes right after an error box.
+        closedAfterError_ = !closedByScript_ && lastBoxKind_ == MsgKind::Error;
+        game_->FormCloseQuery();
     }
 
     Json::Object AllFields() {
@@ -271,6 +287,8 @@ private:
     std::vector<std::optional<MsgButton>> openBoxes_;  // left open by "answer later", innermost last
     std::optional<std::string> firstLine_;             // read by the preamble, not yet run
     std::size_t soundsSeen_ = 0, messagesSeen_ = 0;
+    std::optional<MsgKind> lastBoxKind_;
+    bool closedByScript_ = false, closedAfterError_ = false;
     int lineNo_ = 0;
     std::string failure_;
 };
@@ -279,7 +297,12 @@ private:
 
 int RunHeadless(const RunnerOptions& options, std::istream& script, std::ostream& out,
                 std::ostream& err) {
-    Session session(options, script, out);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.DataDir, ec)) {
+        err << "data folder " << options.DataDir << ": no such folder\n";
+        return 1;
+    }
+    Session session(options, script, out, err);
     std::string error;
     if (!session.LoadStore(error)) {
         err << "store file " << options.StoreFile << ": " << error << '\n';
@@ -296,5 +319,5 @@ int RunHeadless(const RunnerOptions& options, std::istream& script, std::ostream
         err << "store file " << options.StoreFile << ": cannot write it; it keeps what it held\n";
         return 2;
     }
-    return 0;
+    return session.ClosedAfterError() ? 1 : 0;
 }

@@ -13,6 +13,8 @@ struct RunnerOptions {
     int Lag = 16;
 };
 
-// Exit status: 0 when the script ran (or the window closed), 2 on a script error.
+// Error and warning boxes are written to `err` as they come up, one line each.
+// Exit status: 0 when the script ran (or the script or Quit closed the window); 1 when the game
+// closed its window after an error box, or the data folder does not exist; 2 on a script error.
 int RunHeadless(const RunnerOptions& options, std::istream& script, std::ostream& out,
                 std::ostream& err);
