@@ -11,8 +11,11 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <SDL.h>
+#include <unistd.h>
+#include <cstdio>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -502,6 +505,37 @@ TEST(Sound, PlaysWaitsAndStaysSilentWhenFinalised) {
     waited.restart();
     sound.Play(wave, true);  // silent: returns at once
     EXPECT_LT(waited.elapsed(), 100);
+}
+
+// Without a sound device the terminal gets one line, not alsa-lib's page of device probing.
+TEST(Sound, WithoutADeviceSaysInOneLineThatTheGameRunsSilent) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "alsa", SDL_HINT_OVERRIDE);
+    qputenv("AUDIODEV", "hw:99");  // a sound card no machine has
+    QTemporaryFile captured;
+    ASSERT_TRUE(captured.open());
+    std::fflush(stderr);
+    const int terminal = dup(STDERR_FILENO);
+    dup2(captured.handle(), STDERR_FILENO);
+    {
+        SdlSound sound;
+        sound.Initialize();
+        EXPECT_TRUE(sound.Audible());  // on the dummy driver, keeping time
+        sound.Finalize();
+        sound.Initialize();  // sound turned off and on again
+    }
+    std::fflush(stderr);
+    dup2(terminal, STDERR_FILENO);
+    close(terminal);
+    qunsetenv("AUDIODEV");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+
+    captured.seek(0);
+    const QString said = QString::fromLocal8Bit(captured.readAll());
+    EXPECT_EQ(said.count(QLatin1Char('\n')), 1) << said.toStdString();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("gorbin: no sound device"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("the game runs silent"))) << said.toStdString();
 }
 
 TEST(Store, KeepsTypedValuesAndFindsNamesWithoutRegardToCase) {

@@ -123,7 +123,9 @@ TEST(SharpScale, EnlargesByAnyFactorBlendingOnlyWherePixelsMeet) {
                 }
                 wrong += !near;
             }
-            if (whole) EXPECT_EQ(blended, 0) << "row " << y;
+            if (whole) {
+                EXPECT_EQ(blended, 0) << "row " << y;
+            }
             if (blended > c.SourceWidth) ++blendedRows;
         }
         EXPECT_EQ(wrong, 0);
@@ -173,8 +175,9 @@ TEST(WindowManager, TheClientAreaBelowTheMenuBarIsTheOneTheGameSizes) {
     Desktop d;
     d.ShowTitle();
     const int zoom = d.window().Zoom();
-    if (qEnvironmentVariableIsSet("GORBIN_EXPECT_ZOOM"))
+    if (qEnvironmentVariableIsSet("GORBIN_EXPECT_ZOOM")) {
         EXPECT_EQ(zoom, qEnvironmentVariableIntValue("GORBIN_EXPECT_ZOOM"));
+    }
     EXPECT_EQ(d.view(), QSize(336, 320) * zoom);
     EXPECT_EQ(d.window().ClientWidth(), 336);
     EXPECT_EQ(d.window().ClientHeight(), 320);
@@ -182,8 +185,9 @@ TEST(WindowManager, TheClientAreaBelowTheMenuBarIsTheOneTheGameSizes) {
     // The frame the game measured is the window manager's frame and the menu bar.
     EXPECT_EQ(d.game().FrameExtraWidth, d.window().frameGeometry().width() - d.view().width());
     EXPECT_EQ(d.game().FrameExtraHeight, d.window().frameGeometry().height() - d.view().height());
-    if (qEnvironmentVariableIsSet("GORBIN_EXPECT_FRAME"))
+    if (qEnvironmentVariableIsSet("GORBIN_EXPECT_FRAME")) {
         EXPECT_GT(d.game().FrameExtraHeight, d.window().menuBar()->height());
+    }
 
     // In play, Stretch turned off fits the window to the play surface.
     d.game().StartGameAt(0);

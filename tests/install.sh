@@ -1,83 +1,52 @@
 #!/usr/bin/env bash
-# Installs a built tree into a fresh prefix and checks what a player and the desktop get: the game,
-# its data and help page with every picture it shows, the launcher entry, the metainfo and the
-# icons; that the desktop's validators pass them; and that the installed game, also after the
-# prefix was moved, and the build tree's game each find their own data.
-#   install.sh CMAKE BUILD_DIR APP_ID
-# Exits 77 (skipped) when everything else passed but a validator is not installed.
+# Installs a built tree into a fresh prefix and checks what a player and the desktop get (see
+# installed.sh): both programs, the data and help page, launcher entry, metainfo, icons, manual
+# pages; that the installed programs, also after the prefix was moved, and the build tree's
+# game each find their own data; and that the launcher entry knows the game's window.
+#   install.sh CMAKE BUILD_DIR APP_ID BINDIR DATADIR VERSION
+# Exits 77 (skipped) when everything else passed but a validator or Xvfb is not installed.
 set -euo pipefail
 
-cmake=$1 build=$(cd "$2" && pwd -P) id=$3
+cmake=$1 build=$(cd "$2" && pwd -P) id=$3 bindir=$4 datadir=$5 version=$6
 work=$(cd "$(mktemp -d)" && pwd -P)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
-failures=0
+failures=0 skipped=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/installed.sh"
 
 "$cmake" --install "$build" --prefix "$prefix" > "$work/install.log" || { cat "$work/install.log"; exit 1; }
 
-for f in bin/gorbin share/gorbin/Data/stm.cm share/gorbin/Data/stc.cm share/gorbin/Data/Tessel.cn \
-         share/gorbin/Data/Ts.cm share/gorbin/Data/kr9.cn share/gorbin/help/index.html \
-         "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"; do
-    [ -f "$prefix/$f" ] || fail "$f was not installed"
+check_tree "$prefix" "$bindir" "$datadir" "$prefix/$bindir/gorbin" "$id" "$version"
+check_programs "$prefix/$bindir" "$prefix/$datadir/Data" "$prefix/$datadir/help/index.html" "$version"
+
+# The desktop matches a running window to its launcher entry by the window's class.
+if command -v xvfb-run > /dev/null && command -v xprop > /dev/null; then
+    cat > "$work/window-class.sh" <<'EOF'
+"$1" & game=$!
+for _ in $(seq 100); do
+    window=$(xwininfo -root -children 2>/dev/null | awk '/\("gorbin" / {print $1; exit}')
+    [ -n "$window" ] && break
+    sleep 0.1
 done
-[ -x "$prefix/bin/gorbin" ] || fail "bin/gorbin is not executable"
-
-# Icons: a PNG of exactly NxN in each hicolor size (width and height are bytes 16 to 23).
-for n in 16 24 32 48 64 128 256; do
-    icon=$prefix/share/icons/hicolor/${n}x${n}/apps/$id.png
-    if [ ! -f "$icon" ]; then fail "no ${n}x${n} icon"; continue; fi
-    size=$(od -An -tu1 -j16 -N8 "$icon" | awk '{print $3*256+$4 "x" $7*256+$8}')
-    [ "$size" = "${n}x${n}" ] || fail "the ${n}x${n} icon is $size"
-done
-
-# Every picture and page the help page names is there.
-help=$prefix/share/gorbin/help
-links=$(grep -o -E '(src|href)="[^"#][^"]*"' "$help/index.html" | sed -E 's/^[a-z]+="//; s/"$//' | grep -v -E '^[a-z]+:' || true)
-[ "$(echo "$links" | grep -c '\.png$')" -ge 10 ] || fail "the help page shows fewer than ten pictures"
-for link in $links; do
-    [ -f "$help/$link" ] || fail "the help page names $link, which was not installed"
-done
-
-# The launcher runs the installed binary by its full path.
-exec_line=$(grep '^Exec=' "$prefix/share/applications/$id.desktop")
-[ "$exec_line" = "Exec=$prefix/bin/gorbin" ] || fail "launcher entry has $exec_line"
-grep -q "^Icon=$id\$" "$prefix/share/applications/$id.desktop" || fail "launcher entry names another icon"
-
-skipped=0
-if command -v desktop-file-validate > /dev/null; then
-    out=$(desktop-file-validate "$prefix/share/applications/$id.desktop" 2>&1) || fail "desktop-file-validate: $out"
-    [ -z "$out" ] || fail "desktop-file-validate: $out"
+[ -n "$window" ] && xprop -id "$window" WM_CLASS
+kill "$game"; wait "$game" 2>/dev/null || true
+EOF
+    class=$(XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=dummy xvfb-run -a bash "$work/window-class.sh" "$prefix/$bindir/gorbin" |
+            sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\(.*\)"$/\1/p')
+    wanted=$(sed -n 's/^StartupWMClass=//p' "$prefix/share/applications/$id.desktop")
+    [ -n "$class" ] || fail "no window of the installed game showed up under Xvfb"
+    [ "$class" = "$wanted" ] || fail "the window's class is \"$class\", the launcher entry's StartupWMClass \"$wanted\""
 else
-    echo "desktop-file-validate is not installed (tools/bootstrap installs it)"; skipped=1
-fi
-if command -v appstreamcli > /dev/null; then
-    appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" > "$work/appstream.log" 2>&1 ||
-        fail "appstreamcli validate: $(cat "$work/appstream.log")"
-else
-    echo "appstreamcli is not installed (tools/bootstrap installs it)"; skipped=1
+    echo "xvfb-run or xprop is not installed (tools/bootstrap installs them)"; skipped=1
 fi
 
-# The game's own idea of where things are: `gorbin --paths`, from a folder of its own.
-expect_paths() {  # BINARY DATA_DIR HELP_PAGE
-    mkdir -p "$work/cwd"
-    local out
-    if ! out=$(cd "$work/cwd" && XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen "$1" --paths); then
-        fail "$1 --paths says the data is missing: $out"
-        return
-    fi
-    local want
-    want=$(printf 'data       %s\nhelp       %s\nsettings   %s\nsnapshots  %s' \
-        "$2" "$3" "$work/config/Zephsoft/Gorbin.ini" "$work/cwd/snapshots")
-    [ "$out" = "$want" ] || fail "$1 --paths printed"$'\n'"$out"$'\n'"instead of"$'\n'"$want"
-}
-expect_paths "$prefix/bin/gorbin" "$prefix/share/gorbin/Data" "$prefix/share/gorbin/help/index.html"
 mv "$prefix" "$work/moved"
-expect_paths "$work/moved/bin/gorbin" "$work/moved/share/gorbin/Data" "$work/moved/share/gorbin/help/index.html"
+check_programs "$work/moved/$bindir" "$work/moved/$datadir/Data" "$work/moved/$datadir/help/index.html" "$version"
 expect_paths "$build/gorbin" "$build/Data" "$build/help/index.html"
 # Data beside the binary comes first, as in the build tree.
-mkdir -p "$work/moved/bin/Data" && : > "$work/moved/bin/Data/stm.cm"
-expect_paths "$work/moved/bin/gorbin" "$work/moved/bin/Data" "$work/moved/bin/help/index.html"
+mkdir -p "$work/moved/$bindir/Data" && : > "$work/moved/$bindir/Data/stm.cm"
+expect_paths "$work/moved/$bindir/gorbin" "$work/moved/$bindir/Data" "$work/moved/$bindir/help/index.html"
 
 # Without any data the game says so.
 mkdir -p "$work/bare/bin"

@@ -222,20 +222,20 @@ bool WriteHelpPictures(const std::string& dataDir, const std::string& outDir, st
         int Pattern;
     };
     struct Shot {
-        const char* File;
+        std::string File;
         const char* Set;
         std::vector<Part> Parts;
         bool Trim = false;  // cut all parts to what they show together, so they line up
         std::size_t PerRow = 100;
     };
-    // The stones and enemies of the first levels; later themes draw them differently.
+    // The stones of the first levels; later themes draw them differently.
     const auto patterns = [](const char* item, std::initializer_list<int> numbers) {
         std::vector<Part> parts;
         for (int n : numbers) parts.push_back({item, n});
         return parts;
     };
     const auto stones = [&](std::initializer_list<int> kinds) { return patterns("stones", kinds); };
-    const Shot shots[] = {
+    std::vector<Shot> shots = {
         {"hero.png", "Features", patterns("Player1", {6, 4, 7, 0, 8}), true},
         {"stones.png", "kr0", stones({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), false, 6},
         {"bomb.png", "kr0", stones({13})},
@@ -244,11 +244,25 @@ bool WriteHelpPictures(const std::string& dataDir, const std::string& outDir, st
         {"bonus-stone.png", "kr0", stones({19})},
         {"power-stone.png", "Features", {{"Extrastones", 0}}},
         {"beam.png", "Features", {{"Explosion2", 0}}},
-        {"enemies.png", "kr0", {{"enemy1", 0}, {"enemy2", 0}, {"enemy3", 0}, {"enemy4", 0}}},
-        {"builder.png", "kr0", patterns("Tamabuild", {0, 1})},
+        // Each enemy as it looks in the level where it first appears: the look comes with the
+        // level's set, the picture with the kind the levels give that enemy.
+        {"enemy-guard.png", "kr0", {{"enemy1", 0}}},
+        {"enemy-walker.png", "kr0", {{"enemy2", 0}}},
+        {"enemy-rider.png", "kr1", {{"enemy2", 0}}},
+        {"enemy-wanderer.png", "kr2", {{"enemy3", 0}}},
+        {"enemy-sharpshooter.png", "kr2", {{"enemy1", 0}}},
+        {"enemy-flyer.png", "kr3", {{"enemy3", 0}}},
+        {"enemy-diver.png", "kr4", {{"enemy4", 0}}},
+        {"enemy-chaser.png", "kr5", {{"enemy4", 0}}},
+        {"enemy-builder.png", "kr6", patterns("Tamabuild", {0, 1})},
         {"enemy-shots.png", "Features", patterns("Tamashot", {0, 2, 4, 6}), true},
-        {"bonus-items.png", "Features", patterns("Bonus", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}), false, 8},
     };
+    // One picture a bonus item, in the order of the "Bonus" picture; the treasure chest after
+    // them never drops, so the page leaves it out.
+    const char* const bonusItems[] = {"cereal", "sundae", "burger", "cupcake", "cookie", "star", "orange", "peach",
+                                      "hearts", "spades", "gem",    "apple",  "kiwi",   "bottle", "cake"};
+    for (int kind = 0; kind < int(std::size(bonusItems)); ++kind)
+        shots.push_back({"bonus-" + std::string(bonusItems[kind]) + ".png", "Features", {{"Bonus", kind}}});
     for (const Shot& shot : shots) {
         std::vector<Rgba> cut;
         for (const Part& part : shot.Parts) {

@@ -9,6 +9,6 @@
 bool WriteIcons(const std::string& dataDir, const std::string& outDir, const std::string& name,
                 std::string& error);
 
-// The hero, the stones, the special stones, the enemies, their shots and the bonus items as
+// The hero, the stones, the special stones, each enemy, the enemy shots and each bonus item as
 // PNG files in OUT_DIR, at twice their size, for the help page in assets/help.
 bool WriteHelpPictures(const std::string& dataDir, const std::string& outDir, std::string& error);

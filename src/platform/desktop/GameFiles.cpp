@@ -1,17 +1,14 @@
 #include "platform/desktop/GameFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include "platform/ShippedFiles.h"
 #include "platform/desktop/QtServices.h"
 
 GameFiles FindGameFiles(const QString& executableDir) {
-    const QDir here(executableDir);
-    QDir root = here;
-    if (!here.exists(QStringLiteral("Data"))) {
-        const QDir installed(here.filePath(QStringLiteral(GORBIN_INSTALLED_FILES)));
-        if (installed.exists(QStringLiteral("Data"))) root = installed;
-    }
+    const QDir root(QFile::decodeName(ShippedFilesFolder(QFile::encodeName(executableDir).toStdString()).c_str()));
     return {QDir::cleanPath(root.filePath(QStringLiteral("Data"))),
             QDir::cleanPath(root.filePath(QStringLiteral("help/index.html")))};
 }

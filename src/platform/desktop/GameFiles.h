@@ -8,9 +8,7 @@ struct GameFiles {
     QString HelpPage;  // what Help, Contents opens
 };
 
-// The build leaves Data/ and help/ beside the executable; an installed game has them in
-// share/gorbin/ next to its bin/ folder. Beside the executable wins, so a build tree never
-// picks up an older installed copy.
+// Data/ and the help page in the folder ShippedFilesFolder finds.
 GameFiles FindGameFiles(const QString& executableDir);
 
 // `gorbin --paths`: prints where the game reads and writes its files, one a line, and tells

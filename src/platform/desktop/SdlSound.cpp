@@ -2,13 +2,21 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/SetFile.h"
 
 namespace {
+
 bool OpenMixer() { return Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0; }
+
+// alsa-lib reports every step of probing for a device on stderr, a page of it on a machine
+// without one. SDL loads the same library, so this handler is the one SDL's driver reports to.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
 }  // namespace
 
 SdlSound::~SdlSound() { Finalize(); }
@@ -16,11 +24,13 @@ SdlSound::~SdlSound() { Finalize(); }
 void SdlSound::Initialize() {
     initialized_ = true;
     if (open_) return;
+    snd_lib_error_set_handler(IgnoreAlsaError);
     if ((SDL_WasInit(SDL_INIT_AUDIO) || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) && OpenMixer()) {
         open_ = true;
     } else {
         // No audio device: the dummy driver keeps time like a real one, so the game runs the
-        // same, only silent.
+        // same, only silent. Said once: the dummy driver then stays for the whole run.
+        std::fprintf(stderr, "gorbin: no sound device (%s); the game runs silent\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         open_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && OpenMixer();

@@ -1,20 +1,90 @@
 // gorbin: the game on the desktop.
 #include <QApplication>
-#include <QFile>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "app/TForm1.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/GameFiles.h"
 
+namespace {
+
+constexpr const char* Usage =
+    "usage: gorbin [--record FILE] [--paths] [--version] [--help]\n"
+    "\n"
+    "Plays Gorbins Bad Zezi in a window.\n"
+    "\n"
+    "  --record FILE  write the game you play into FILE as a script that\n"
+    "                 gorbin-headless plays again, frame for frame\n"
+    "  --paths        print where the game finds its data and help page and where it\n"
+    "                 keeps settings and snapshots, then exit\n"
+    "  --version      print the version and exit\n"
+    "  -h, --help     print this help and exit\n"
+    "\n"
+    "gorbin-headless runs the game without a screen; see its --help.\n";
+
+struct CommandLine {
+    bool Help = false, Version = false, Paths = false;
+    std::optional<std::string> Record;
+    std::string Error;  // what was wrong with the command line; empty when nothing
+};
+
+// Read before Qt starts, so --help, --version and mistakes need no display.
+CommandLine ParseCommandLine(int argc, char** argv) {
+    CommandLine line;
+    for (int i = 1; i < argc && line.Error.empty(); ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") line.Help = true;
+        else if (arg == "--version") line.Version = true;
+        else if (arg == "--paths") line.Paths = true;
+        else if (arg == "--record") {
+            if (i + 1 < argc) line.Record = argv[++i];
+            else line.Error = "--record needs a file";
+        } else if (arg.starts_with("-")) line.Error = "unknown option " + arg;
+        else line.Error = "unexpected argument " + arg;
+    }
+    return line;
+}
+
+// Qt aborts without a display to connect to; a player gets one line instead.
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--paths") == 0) {
+    const CommandLine line = ParseCommandLine(argc, argv);
+    if (!line.Error.empty()) {
+        std::fprintf(stderr, "gorbin: %s\n%s", line.Error.c_str(), Usage);
+        return 2;
+    }
+    if (line.Help) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (line.Version) {
+        std::puts("gorbin " GORBIN_VERSION);
+        return 0;
+    }
+    if (line.Paths) {
         QCoreApplication app(argc, argv);  // no window: this works from a plain terminal
         QString text;
         const bool found = PrintGameFiles(FindGameFiles(QCoreApplication::applicationDirPath()), text);
         std::fputs(text.toLocal8Bit().constData(), stdout);
         return found ? 0 : 1;
+    }
+    if (!HasDisplay()) {
+        std::fputs("gorbin: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+                   "gorbin-headless runs the game without one\n",
+                   stderr);
+        return 1;
     }
     StartSdl();
     int status = 0;
@@ -25,12 +95,8 @@ int main(int argc, char** argv) {
         const GameFiles files = FindGameFiles(QCoreApplication::applicationDirPath());
         DesktopApp game(files.DataDir.toStdString(), files.HelpPage);
         // gorbin --record FILE: the run goes into FILE as a script that gorbin-headless replays.
-        const QStringList args = QCoreApplication::arguments();
         std::string error;
-        if (const qsizetype at = args.indexOf(QStringLiteral("--record")); at >= 0) {
-            if (at + 1 >= args.size()) error = "--record needs a file";
-            else game.Record(QFile::encodeName(args[at + 1]).toStdString(), error);
-        }
+        if (line.Record) game.Record(*line.Record, error);
         if (!error.empty()) {
             std::fprintf(stderr, "gorbin: %s\n", error.c_str());
             status = 2;
