@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the desktop front end's tests share: waiting in Qt's event loop, and a controller on
 // SDL's virtual port.
 #pragma once

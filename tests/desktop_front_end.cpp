@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop front end on Qt's offscreen platform: menu bar, boxes, frame clock, display,
 // keyboard, controllers, sound and the settings store.
 #include <gtest/gtest.h>

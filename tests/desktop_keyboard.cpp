@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard on any layout, keys let go by the key that pressed them, and taps shorter than
 // a tick. Key events are made as X11 and Wayland report them: the key's place (scan code), the
 // keysym the layout gives it, its text and Qt's name for it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score-mailing window on the desktop: its look, its controls and their order, and a send
 // that keeps the window working until the stop picture closes it.
 #include <gtest/gtest.h>

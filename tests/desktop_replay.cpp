@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gorbin --record: a desktop run written as a headless script replays to the same game.
 #include <gtest/gtest.h>
 

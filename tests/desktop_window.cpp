@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window round the game: the client area whatever the frame and menu bar, the zoom, full
 // screen, the window's own keys, and what presenting a frame costs. The WindowManager tests run
 // again under Xvfb, with openbox and without a window manager (tests/desktop_xvfb.sh).

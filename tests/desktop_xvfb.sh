@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # desktop_xvfb.sh --openbox|--bare WIDTHxHEIGHT PROGRAM [ARGS...]
 # Runs PROGRAM on the xcb platform of a fresh Xvfb screen of that size, under openbox or with no
 # window manager at all. Exit 77 (skipped) when Xvfb or openbox is not installed.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Opens the built help page in headless Chromium inside a frame 480 pixels wide, as on a small
 # window or a phone, and checks that nothing on it reaches past the right edge, so it reads
 # without sideways scrolling, and that every picture of an enemy or a bonus item is labelled

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a built tree into a fresh prefix and checks what a player and the desktop get (see
 # installed.sh): both programs, the data and help page, launcher entry, metainfo, icons, manual
 # pages; that the installed programs, also after the prefix was moved, and the build tree's

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a player and the desktop get from an installed game, checked alike for `cmake --install`
 # (install.sh) and for the Debian package (package.sh), which source this file. The caller sets
 # `work` (a scratch folder), `failures` and `skipped`, and defines fail().

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Debian package of a built tree, as `cmake --build build --target package` does, and
 # checks it: its name and control fields, the dependencies dpkg-shlibdeps found, stripped
 # programs, and, unpacked into a temporary root, the same installed tree as installed.sh checks,

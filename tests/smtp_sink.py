@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A local SMTP server for the mail tests.
 
 usage: smtp_sink.py FOLDER [--reject-recipients]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The artwork and sounds the data builder makes: what the pictures must show for the game to
 // read right, the synthesiser's determinism and loudness, and the contact sheets.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged files and stores: the level file, the code file, the set files, the settings and
 // hall-of-fame store, the snapshot folder and a full disk. Whatever the player's copy of the
 // game holds, it tells the player what it cannot use, never crashes, and never loses the

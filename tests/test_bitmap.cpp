@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The blitter and the picture items every screen draws with.
 #include <array>
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two programs' command lines, run as a player runs them: from a terminal without a display.
 #include <fcntl.h>
 #include <stdlib.h>

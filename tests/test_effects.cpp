@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Score display, bonus items and pop-ups, bitmap-font text and particle effects.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Enemies: the standing enemy and its bullets, patrollers, mean enemies, builders, and the
 // enemies a level brings in.
 #include <gtest/gtest.h>

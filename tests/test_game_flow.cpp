@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's loop between levels: logo, title, typing, stage clear, game over and the hall of
 // fame with its store.
 #include <gtest/gtest.h>

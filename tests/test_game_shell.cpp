@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, shutdown, set loading and the frame tick of the main window.
 #include <gtest/gtest.h>
 

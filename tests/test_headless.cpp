@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless runner: its script language, its dumps and the real gorbin-headless binary.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The polled input device and the game's random generator.
 #include <ostream>
 #include <set>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level codes: gorbin-data's packing and listing of the code list, and the game's look-ups in
 // the code file it ships with.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level file: reading and packing records, the level sources and gorbin-data's handling
 // of them, and the levels the game ships with.
 #include <gtest/gtest.h>

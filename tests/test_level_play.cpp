@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Setting up and running a level: the record's values, the arc tables, the play screen's
 // sprites and the level clock.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mailing the hall of fame: the mail the window builds, its checks and messages, the menu
 // command around it, the SMTP client against a real local server, and the headless runner
 // driving the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing into one pattern of a picture (the game writes text into pictures this way).
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playfield: backdrop and stone map, the hero, aiming, the thrown stone, group clearing
 // and its rewards.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole flows played by scripts against the built pictures and sounds and the levels kept
 // beside the scripts; each script's dumps must match the output recorded beside it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture and sound set files, the PNG codec and the data builder's output.
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings kept between runs, the menu commands, pause, credits and the ending.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long run of the whole game with random input from fixed seeds: held and typed keys, menu
 // commands, answers to every box, the mail window, quitting and starting again. On every tick
 // it checks what must always hold; at the end, that every screen was reached.

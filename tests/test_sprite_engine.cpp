@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sprite engine as the game leans on it: move passes, draw order and placement,
 // collisions, the sweep, pattern animation and tile maps.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Special stones, the power stone, the laser beam, explosions, and the fights between the
 // hero's stones, the hero and the enemies.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Captures the README screenshots with the headless runner and scales them 2x.
 #   docs/screenshots/capture.sh [BUILD_DIR]     (default: build)
 # Needs the real ImageMagick convert at /usr/bin/convert.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame tick: the one driver of the whole game.
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typed text on the level-code and initials screens.
 #include "app/TForm1.h"
 #include "data/CodeFile.h"

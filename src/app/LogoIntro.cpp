@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The maker's logo at start-up: a jingle, then the logo zooms in until it fills the window.
 #include <algorithm>
 

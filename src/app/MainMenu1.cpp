@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu bar: captions, shortcuts and the check marks and enabled states it starts with.
 #include "app/TForm1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as the game sees it: its components, the game's long-lived state and the
 // window's handlers. One object per game, so a test can make a fresh game in one line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The code file: one level code a line, each character combined with one key byte; the
 // line breaks (CR LF) are stored as they are.
 #pragma once

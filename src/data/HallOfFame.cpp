@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hall of fame: ten rows kept in order, and their scrambled text in the store.
 #include <algorithm>
 

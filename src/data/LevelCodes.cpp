@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level codes: one scrambled code a line in the code file.
 #include <filesystem>
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level file: 120 scrambled records of stone layout, level bytes and enemy records.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building a level from its record: stones, level bytes, digits, stone map and enemies.
 #include <charconv>
 #include <cmath>

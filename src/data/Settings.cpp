@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's settings, the run counter and the last level code, kept in the store.
 #include <algorithm>
 #include <string>

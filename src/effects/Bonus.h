@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Collectable bonus items and the score pop-ups.
 #pragma once
 

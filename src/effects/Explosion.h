@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The big explosion: a fireball that, unless harmless, wears down every enemy it covers.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Short-lived particles (star sparkles, fire sparks, spinning stars, dust) and the sweat drop.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text drawn with the bitmap font: whole texts, single glyphs, the cursor, banners and the
 // swinging letters of the ending.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enemy builder and the operations that bring a level's enemies in.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Enemies that move: the patroller (turns at walls and stones) and the mean enemy (ignores
 // stones: wanders, chases the hero or dives at him).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enemy base (the standing enemy) and the bullets enemies fire.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Export Highscorelist" menu command: the game stands still and steps aside while the
 // mail window is up.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SMTP component the mail window posts through, on the machine's mail client.
 #pragma once
 

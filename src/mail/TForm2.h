@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score-mailing window: its controls' contents, the mail it builds from the hall of fame
 // and the handlers of its buttons. The front end draws it through the platform's FormHost.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 32-bit pictures and the blitter every screen draws with.
 #pragma once
 

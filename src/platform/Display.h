@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing surface and its display options, shown through the window host.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input state set: four directions and a few buttons fed by keyboard and controller.
 #pragma once
 

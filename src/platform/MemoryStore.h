@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A settings store held in memory, optionally kept in a text file between runs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu bar as data: the front ends build their real menus from it and run the handlers.
 #pragma once
 

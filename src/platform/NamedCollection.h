@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An ordered collection of named items, found by name without regard to case or by position.
 #pragma once
 

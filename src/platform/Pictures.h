@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Named pictures cut into equal patterns, and the collections that hold them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG encoding and decoding of whole pictures (libpng).
 #pragma once
 

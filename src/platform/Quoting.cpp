@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Quoting.h"
 
 bool SplitWords(const std::string& line, std::vector<Word>& words, std::string* error) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splitting a line into words, where a word in double quotes may hold spaces and the
 // escapes \r \n \t \\ \"; a backslash before any other character stands for itself.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Random.h"
 
 // PCG32 (XSH RR): small, fast and statistically sound.

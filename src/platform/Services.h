@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the game asks of the machine beyond pictures and sprites: the window, message boxes,
 // sound output, the settings store and the desktop shell. Each front end (desktop,
 // headless) implements these; the game never talks to Qt, SDL or curl itself.

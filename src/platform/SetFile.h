@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture-set (.cn) and sound-set (.cm) files; the format is described in docs/set-files.md.
 #pragma once
 

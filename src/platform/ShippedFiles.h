@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the programs find the files the game ships with: Data/ and the help page.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sprite engine: every moving and drawn object of the game is a sprite it owns.
 #pragma once
 

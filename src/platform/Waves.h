@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Named sounds (PCM) and the collection that holds them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The aim marker circling over the hero, the gauge behind it and the blinking preview of the
 // next stone in the corner of the playfield.
 #pragma once

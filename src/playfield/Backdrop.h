@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two map sprites behind the play: the scrolling backdrop and the stone map, which shows
 // StoneGrid and slides the stones in at the start of a level.
 #pragma once

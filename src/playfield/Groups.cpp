@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The group search that removes a settled stone together with every equal stone touching it,
 // and the rewards for the removed group.
 #include "app/TForm1.h"

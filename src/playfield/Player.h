@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hero: walks the floor, aims, throws the next stone, collects bonus items and hops
 // through the stage-clear tally.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A thrown stone: flies straight, bounces off the walls and the ceiling, and settles in the
 // grid in the last empty cell before the first stone it meets.
 #pragma once

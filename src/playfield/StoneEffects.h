@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Special stones of the level layout, the power stone's flight through the grid and the
 // laser beam the laser stone leaves behind.
 #pragma once

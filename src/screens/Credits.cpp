@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The credits, last of the attract screens, and the ending after the last level.
 #include "app/TForm1.h"
 #include "effects/Particles.h"

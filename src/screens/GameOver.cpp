@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game-over screen: a white flash fading to the last frame in grey, and the banner.
 #include "app/TForm1.h"
 #include "effects/Particles.h"

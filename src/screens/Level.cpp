@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting a level and the in-game tick with its clock.
 #include "app/TForm1.h"
 #include "effects/Particles.h"

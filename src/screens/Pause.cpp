@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pausing play: a banner, a greyed still frame, and no ticks until the command comes again.
 #include "screens/Pause.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "pause" banner, which goes once the game runs again.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading picture and sound sets from the data folder.
 #include <filesystem>
 #include <span>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stage-clear tally: the time left is paid out and the next level's code is shown.
 #include "app/TForm1.h"
 #include "effects/Text.h"

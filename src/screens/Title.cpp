@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title screen, which every game starts from, and the level-code screen.
 #include "app/TForm1.h"
 #include "effects/Text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fuzz targets share: a scratch data folder that stands in for Data/, and a game on
 // the headless platform reading from it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The code file as the level-code screen and the stage clear read it. Whatever the file holds,
 // a code that CodeForLevel hands out can be typed and leads LevelForCode to that line or an
 // earlier one holding the same code; anything else is "0" after the box.

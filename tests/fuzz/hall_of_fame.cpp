@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hall-of-fame text as the store hands it back. Whatever it holds, loading gives ten rows
 // of scores the stored layout can hold; a table the check turned down is the default one,
 // written back; and whatever was loaded saves and loads again as the same table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level file as the level set-up reads it: the input is the file, whose first record
 // starts the game. The level is built from whatever the record holds (layout, level bytes,
 // enemy records with any values) and played for a few seconds with auto-fire, walking left

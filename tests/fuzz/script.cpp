@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless runner's script parser, line by line: every line is either a command or a
 // refusal with a reason, and a quoted word reads back as itself.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The set-file readers: one input is tried as a picture set and as a sound set. Whatever a
 // reader takes must be usable: every pattern of every picture draws and stretches, every
 // sound has a length.

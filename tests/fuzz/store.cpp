@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store as the headless platform keeps it in a file, and the settings, hall of fame and
 // mail server read from whatever it holds. A text the store takes writes back the same way,
 // and the readers set every flag and its menu check mark alike.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Global operator new and delete that count allocations, so a benchmark can tell how many a
 // frame made. The game runs on one thread; a relaxed atomic keeps the count honest anyway.
 #include "Allocations.h"

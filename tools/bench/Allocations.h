@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counts every heap allocation of the process (operator new replaced in Allocations.cpp).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One frame's sprite list as blits, drawn three ways side by side: by our blitter, by SDL2's
 // software blitter with a colour key, and as plain memcpy of the bytes the blits cover.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // callgrind's client requests when valgrind's header is there; nothing otherwise. They do
 // nothing either outside callgrind.
 #pragma once

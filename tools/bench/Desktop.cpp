@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gorbin-bench-desktop: the desktop game started as a player starts it, watched from inside.
 // Prints one line of JSON: the time from the process being spawned to the first frame on
 // the screen (and to the steps on the way), the resident memory, and how many ticks a second

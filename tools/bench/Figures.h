@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small measuring helpers shared by the benchmark and its desktop probe.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scenes the frame budget is measured on, each built through the game's own code on the
 // headless machine: a level in play, the worst frames the rules allow, the attract screens.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gorbin-bench: the frame budget of every scene, our blitter beside SDL2's and memcpy, and
 // (with --desktop) the desktop game's start-up, memory and clock; ends with the budgets.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints gorbin-bench's JSON output as the table docs/performance.md keeps."""
 import json
 import sys

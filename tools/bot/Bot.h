@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level bot: a player made of code. Every tick it looks at what the screen shows (the
 // stones, the hero and the marker, the enemies and their bullets, the next stone) and decides
 // which keys to hold for the next tick. It never writes into the game and never looks ahead

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A thrown stone's flight worked out on a copy of the stone grid, so the bot can try every
 // spot and angle before it walks anywhere. Follows the game's own rules step for step: the
 // probe cell, the bounces, the settling in the last free cell, the group that goes with it and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One level played by the bot from its start to its stage clear or game over, headless,
 // through the same game code and the same keys a player has.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the bot found over several seeds, level by level: the verdict the level test checks
 // and the table for docs/levels.md.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gorbin-bot [--data DIR] [--seed N | --seeds N,N...] [--check] [--report] LEVEL...
 // Plays each level headless and prints one JSON object a level (and seed) on its own line.
 //   --check   exit status 1 when a level is won in no seed, or only with less than 10 % of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level bot: its flight reckoning agrees with the game, it wins through the keys alone and
 // it keeps out of the way of bullets.
 #include <gtest/gtest.h>

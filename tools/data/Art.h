@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hand-drawn sources under assets/art/: one shared palette and text-grid sprites.
 //
 // palette.txt   one colour a line: KEY RRGGBB [name]; KEY is one printable character,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning manifests into set files, and the built-in pictures into C++ source.
 #pragma once
 

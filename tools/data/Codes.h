@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level-code list in assets/codes.txt (format in docs/levels.md) and the code file it makes.
 #pragma once
 

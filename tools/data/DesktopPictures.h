@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures for the desktop around the game, cut from the built sets: the launcher icons and
 // the pictures of the help page. Both are made at build time, so nothing here is drawn by hand.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Effect pictures drawn in code: sparkles, spinning stars, particle colour ramps, the big
 // explosion, the laser beam, the enemy shots and the aiming gauge.
 #include <cmath>

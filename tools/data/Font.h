@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small 5 x 7 bitmap font for the captions of the contact sheets.
 #pragma once
 

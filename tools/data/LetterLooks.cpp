@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Looks made of lettering: the game font, clock digits, banners, score labels, THE END
 // letters, name plates, the maker's logo and the title logo.
 #include <cmath>

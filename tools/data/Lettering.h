@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Big letters for banners, labels and logos, built from the 5 x 7 glyphs of assets/art/font.art.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level sources in assets/levels/ (format in docs/levels.md) and the level file they make.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "gorbin-data list": one line per item of a data file.
 #pragma once
 

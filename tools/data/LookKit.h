@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every look gets to draw with, and the looks themselves (one group per source file).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws every picture of a set from its manifest entry: the look named on its "look" line,
 // with the hand-drawn sprites and palette of assets/art/.
 #pragma once

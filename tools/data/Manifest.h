@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text manifests under assets/sets/ that describe every picture and sound set.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing helpers shared by every look: a canvas that keeps the transparent colour for
 // background pixels only, colour arithmetic and the pattern grid of a picture.
 #pragma once

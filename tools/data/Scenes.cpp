@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Big pictures drawn in code: the animated title backdrop, the ending picture, and each level
 // theme's scrolling tile, floor, frame and enemy builder.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Contact sheets: one PNG per set file, showing every pattern of every picture with its name
 // and index, or the shape of every wave of a sound set.
 #pragma once

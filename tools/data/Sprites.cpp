@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // look sprites: every pattern shows one hand-drawn sprite of assets/art/.
 //
 //   look sprites NAME... [outline=KEY] [recolour=ab,cd] [tint=RRGGBB:AMOUNT] [anchor=bottom base=ROW]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stones of a level theme, numbered like the stone grid's cell values, and the power
 // stone's animation.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound synthesiser: every wave is made from the layers of its manifest entry (shapes
 // gliding through frequency steps, or tunes of notes), each with its own envelope, vibrato
 // and arpeggio, mixed and brought to one loudness.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gorbin-data: builds the game's Data/ folder from assets/ and shows what data files hold.
 #include <cstring>
 #include <iostream>

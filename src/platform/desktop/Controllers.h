@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Game controllers through SDL2, with hot-plug. Each controller holds the input states its
 // buttons and stick press, and gives them all up when it is unplugged.
 #pragma once

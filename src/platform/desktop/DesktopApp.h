@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything the desktop game runs on, put together in the order the pieces need each other.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on Qt Widgets: the menu bar, the surface in the client area, the keyboard
 // and the fixed-rate frame clock. It hosts the game's main window object.
 #pragma once

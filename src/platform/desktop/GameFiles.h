@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the desktop game finds the files it ships with, and where it keeps the player's.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How keyboard keys reach the game: the keys behind each input state, and the virtual-key
 // codes the typing screens read.
 //

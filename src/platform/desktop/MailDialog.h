@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score-mailing window on Qt: a borderless, always-on-top dialog that mirrors the game's
 // MailForm, and the mail client that keeps the windows working while it sends.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes, the settings store and the desktop shell on Qt.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `gorbin --record FILE`: writes what the desktop hands the game as a gorbin-headless script,
 // so the run can be replayed frame for frame. Everything is taken at the platform seam: the
 // seed, the store values the game reads, every tick's lag count, every change of the held

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound output on SDL2_mixer. A machine without an audio device runs silent.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Enlarging a picture by any factor without blurring it: each source pixel stays a flat square
 // and only the one device pixel on a boundary between two of them is blended ("sharp
 // bilinear": a whole-number nearest-neighbour enlargement, then one smooth step down to the

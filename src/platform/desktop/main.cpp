@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gorbin: the game on the desktop.
 #include <QApplication>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine without a screen: recorded sounds and boxes, scripted answers, a window that
 // exists only as numbers. Used by tests, tools and gorbin-headless.
 #pragma once

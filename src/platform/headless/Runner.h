@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gorbin-headless: runs the game without a screen, driven by a script.
 #pragma once
 

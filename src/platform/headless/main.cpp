@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gorbin-headless [--data DIR] [--store FILE] [--seed N] [--lag MS] [SCRIPT]
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SMTP client on libcurl. It blocks the calling thread for the whole exchange; a front
 // end with windows runs it on a worker thread.
 #pragma once
