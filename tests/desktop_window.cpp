@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -359,4 +360,40 @@ TEST(Zoom, SitsAfterFullScreenAndIsNeverRecorded) {
     QtStore().WriteInteger(kSettings, "Zoom", 2);
     Desktop again;
     EXPECT_EQ(again.window().Zoom(), again.window().ZoomFits(2) ? 2 : again.window().LargestZoomThatFits());
+}
+
+// What the window itself holds after a frame (its backing store, which the picture is copied
+// into by hand), not a grab drawn for the test: the surface at the zoom, black round it, and
+// a pixel changed in the next frame.
+TEST(DisplayView, TheWindowHoldsThePictureAtTheZoom) {
+    PrivateSettings settings;
+    Desktop d;
+    d.window().SetZoom(2);
+    d.Show();
+    d.game().DXTimer1.Enabled = false;
+    RunEventsFor(50);
+    Bitmap surface(40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) surface.SetPixel(x, y, RGB(x * 6 + 10, y * 8 + 10, 99));
+    const auto check = [&] {
+        d.window().Present(surface, doCenter);
+        RunEventsFor(50);
+        auto* image = dynamic_cast<QImage*>(d.window().backingStore()->paintDevice());
+        ASSERT_TRUE(image);
+        SurfaceView& view = *d.window().View();
+        const double dpr = view.devicePixelRatioF();
+        const int n = int(2 * dpr);
+        const QRect target = view.DeviceTargetRect().translated(view.mapTo(&d.window(), QPoint(0, 0)) * dpr);
+        ASSERT_EQ(target.size(), QSize(40 * n, 30 * n));
+        int wrong = 0;
+        for (int y = 0; y < target.height(); ++y)
+            for (int x = 0; x < target.width(); ++x)
+                wrong += (image->pixel(target.left() + x, target.top() + y) & 0xFFFFFF) != surface.Pixel(x / n, y / n);
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(image->pixel(target.left() - 1, target.top()) & 0xFFFFFF, 0u);
+        EXPECT_EQ(image->pixel(target.right() + 1, target.bottom()) & 0xFFFFFF, 0u);
+    };
+    check();
+    surface.SetPixel(17, 11, RGB(255, 255, 255));
+    check();
 }

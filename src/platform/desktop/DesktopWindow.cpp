@@ -2,6 +2,7 @@
 #include "platform/desktop/DesktopWindow.h"
 
 #include <QActionGroup>
+#include <QBackingStore>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -226,17 +227,51 @@ void SurfaceView::resizeEvent(QResizeEvent* e) {
 }
 
 void SurfaceView::paintEvent(QPaintEvent* e) {
+    const qreal dpr = DevicePixelRatio();
+    const auto device = [dpr](const QRect& r) {
+        return QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr).toAlignedRect();
+    };
+    // The picture is already scaled: copying its rows into the window's backing store is all
+    // that is left. Done by hand, since the paint engine would hand a large copy to helper
+    // threads, which costs more than the copy. Elsewhere (a backing store that is no plain
+    // picture, or another format) the painter does it.
+    // (Not while the widget is drawn somewhere else, as a grab of it is.)
+    QBackingStore* store = redirected(nullptr) ? nullptr : backingStore();
+    auto* target = store ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
+    const QPoint at = mapTo(window(), QPoint(0, 0));
+    // Every pixel of the picture is opaque (0xFFRRGGBB), which reads the same in any of the
+    // 32-bit formats a backing store has.
+    const bool opaque32 = target && (target->format() == QImage::Format_RGB32 ||
+                                     target->format() == QImage::Format_ARGB32_Premultiplied ||
+                                     target->format() == QImage::Format_ARGB32);
+    if (opaque32 && qFuzzyCompare(target->devicePixelRatio(), dpr)) {
+        const QPoint origin = device(QRect(at, QSize(1, 1))).topLeft();
+        const QRect bounds = target->rect().translated(-origin);
+        for (const QRect& exposedRect : e->region()) {
+            const QRect exposed = device(exposedRect) & bounds;
+            for (const QRect& r : QRegion(exposed) - QRegion(pictureRect_))
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    std::fill_n(reinterpret_cast<QRgb*>(target->scanLine(origin.y() + y)) + origin.x() + r.left(),
+                                r.width(), 0xFF000000u);
+            const QRect shown = exposed & pictureRect_;
+            for (int y = shown.top(); y <= shown.bottom(); ++y)
+                std::memcpy(reinterpret_cast<QRgb*>(target->scanLine(origin.y() + y)) + origin.x() + shown.left(),
+                            reinterpret_cast<const QRgb*>(picture_.constScanLine(y - pictureRect_.top())) +
+                                (shown.left() - pictureRect_.left()),
+                            std::size_t(shown.width()) * sizeof(QRgb));
+        }
+        return;
+    }
     QPainter painter(this);
     // Drawn in device pixels, so the picture's edges fall on whole pixels and it is copied
     // as it is, without scaling.
-    const qreal dpr = DevicePixelRatio();
     painter.scale(1 / dpr, 1 / dpr);
-    const QRect exposed = QRectF(e->rect().x() * dpr, e->rect().y() * dpr, e->rect().width() * dpr,
-                                 e->rect().height() * dpr)
-                              .toAlignedRect();
-    for (const QRect& r : QRegion(exposed) - QRegion(pictureRect_)) painter.fillRect(r, Qt::black);
-    const QRect shown = exposed & pictureRect_;
-    if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), picture_, shown.translated(-pictureRect_.topLeft()));
+    for (const QRect& exposedRect : e->region()) {
+        const QRect exposed = device(exposedRect);
+        for (const QRect& r : QRegion(exposed) - QRegion(pictureRect_)) painter.fillRect(r, Qt::black);
+        const QRect shown = exposed & pictureRect_;
+        if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), picture_, shown.translated(-pictureRect_.topLeft()));
+    }
 }
 
 // ---- DesktopWindow -----------------------------------------------------------------------------
