@@ -2,7 +2,6 @@
 #include "platform/desktop/DesktopWindow.h"
 
 #include <QActionGroup>
-#include <QBackingStore>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -235,17 +234,17 @@ void SurfaceView::paintEvent(QPaintEvent* e) {
     // that is left. Done by hand, since the paint engine would hand a large copy to helper
     // threads, which costs more than the copy. Elsewhere (a backing store that is no plain
     // picture, or another format) the painter does it.
-    // (Not while the widget is drawn somewhere else, as a grab of it is.)
-    QBackingStore* store = redirected(nullptr) ? nullptr : backingStore();
-    auto* target = store ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
-    const QPoint at = mapTo(window(), QPoint(0, 0));
+    // The widget paints into its window's backing store, the widget's place in it given by the
+    // redirection offset.
+    QPoint offset;
+    auto* target = dynamic_cast<QImage*>(redirected(&offset));
     // Every pixel of the picture is opaque (0xFFRRGGBB), which reads the same in any of the
     // 32-bit formats a backing store has.
     const bool opaque32 = target && (target->format() == QImage::Format_RGB32 ||
                                      target->format() == QImage::Format_ARGB32_Premultiplied ||
                                      target->format() == QImage::Format_ARGB32);
     if (opaque32 && qFuzzyCompare(target->devicePixelRatio(), dpr)) {
-        const QPoint origin = device(QRect(at, QSize(1, 1))).topLeft();
+        const QPoint origin = device(QRect(-offset, QSize(1, 1))).topLeft();
         const QRect bounds = target->rect().translated(-origin);
         for (const QRect& exposedRect : e->region()) {
             const QRect exposed = device(exposedRect) & bounds;
