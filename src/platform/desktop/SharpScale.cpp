@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -48,15 +49,25 @@ void SharpScale::Scale(const std::uint32_t* source, int sourceStride, std::uint3
                        int first, int last) const {
     std::vector<std::uint32_t>& blended = blended_;
     blended.resize(std::size_t(std::max(0, sourceWidth_)));
-    for (int y = std::max(0, first); y < std::min(last, TargetHeight()); ++y) {
+    const int begin = std::max(0, first);
+    for (int y = begin; y < std::min(last, TargetHeight()); ++y) {
         const Tap& r = rows_[std::size_t(y)];
+        std::uint32_t* to = target + std::size_t(y) * targetStride;
+        // A row made from the same source row as the one above it (every row but one of each
+        // zoomed pixel) is a copy of that row.
+        if (y > begin && !r.Weight) {
+            const Tap& above = rows_[std::size_t(y - 1)];
+            if (!above.Weight && above.First == r.First) {
+                std::memcpy(to, to - targetStride, std::size_t(TargetWidth()) * sizeof(std::uint32_t));
+                continue;
+            }
+        }
         const std::uint32_t* from = source + std::size_t(r.First) * sourceStride;
         if (r.Weight) {
             const std::uint32_t* second = source + std::size_t(r.Second) * sourceStride;
             for (int x = 0; x < sourceWidth_; ++x) blended[std::size_t(x)] = Blend(from[x], second[x], r.Weight);
             from = blended.data();
         }
-        std::uint32_t* to = target + std::size_t(y) * targetStride;
         if (TargetWidth() == sourceWidth_) {  // one to one across: a plain copy, vectorised
             for (int x = 0; x < sourceWidth_; ++x) to[x] = 0xFF000000u | from[x];
             continue;
