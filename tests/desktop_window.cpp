@@ -41,7 +41,7 @@ struct PrivateSettings {
     QTemporaryDir dir;
 };
 
-constexpr const char* kSettings = "Software\\Zephsoft\\Gorbin\\Settings";
+constexpr const char* kSettings = TForm1::SettingsKey;
 
 struct Desktop {
     Desktop() : app(GORBIN_DATA_DIR, QString()) {}

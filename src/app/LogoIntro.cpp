@@ -6,8 +6,6 @@
 
 namespace {
 constexpr int WaitTicks = 20, ZoomTicks = 128;
-// The window's client area for the title and play screens.
-constexpr int ClientWidth = 336, ClientHeight = 320;
 }  // namespace
 
 void TForm1::LogoTick() {
@@ -28,7 +26,7 @@ void TForm1::LogoTick() {
     DXTimer1.Enabled = false;
     DXDraw1.Present();
     DXDraw1.AutoSize = false;
-    Machine.Window.SetOuterSize(FrameExtraWidth + ClientWidth, FrameExtraHeight + ClientHeight);
+    Machine.Window.SetOuterSize(FrameExtraWidth + ScreenClientWidth, FrameExtraHeight + ScreenClientHeight);
     DXDraw1.SetSurfaceSize(37, 24);
     DXDraw1.Options = (DXDraw1.Options | doCenter) & ~unsigned(doStretch);
     if (StretchSurface) DXDraw1.Options |= doStretch;

@@ -78,6 +78,10 @@ public:
     static constexpr const char* HelpFile = "Gorbin.hlp";
     std::string Caption = "Gorbins bad trip";
     static constexpr int InitialOuterWidth = 355, InitialOuterHeight = 338;
+    // The window's client area for the title and play screens, from the logo's end on.
+    static constexpr int ScreenClientWidth = 336, ScreenClientHeight = 320;
+    // Where the player's settings are kept.
+    static constexpr const char* SettingsKey = "Software\\Zephsoft\\Gorbin\\Settings";
 
     // ---- components ----
     Platform& Machine;

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kKey = "Software\\Zephsoft\\Gorbin\\Settings";
+constexpr const char* kKey = TForm1::SettingsKey;
 constexpr const char* kRunCounter = "Prippssfatklassiisverige";
 
 // Any integer but 0 is true. A value missing from the key reads as its default; so does one

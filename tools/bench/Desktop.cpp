@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
         QApplication::setApplicationName(TForm1::ApplicationTitle);
         const double applicationMs = since(bench::MonotonicNs());
         const QDir here(QCoreApplication::applicationDirPath());
-        if (fullScreen) QtStore().WriteInteger("Software\\Zephsoft\\Gorbin\\Settings", "fullscreen", 1);
+        if (fullScreen) QtStore().WriteInteger(TForm1::SettingsKey, "fullscreen", 1);
         DesktopApp game(here.filePath("Data").toStdString(), here.filePath("help/index.html"));
         game.Window.SetZoom(zoom);
         const double gameBuiltMs = since(bench::MonotonicNs());

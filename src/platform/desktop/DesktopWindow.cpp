@@ -15,8 +15,6 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #include <cstdlib>
-#include <functional>
-#include <memory>
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
@@ -29,17 +27,15 @@
 #include "platform/desktop/Recorder.h"
 
 namespace {
-// The settings key the game keeps its own settings in; the window's zoom sits beside them.
-constexpr const char* kSettingsKey = "Software\\Zephsoft\\Gorbin\\Settings";
+// The window's zoom sits beside the game's own settings.
 constexpr const char* kZoomValue = "Zoom";
-// The client area after the logo, in game pixels.
-constexpr int kClientWidth = 336, kClientHeight = 320;
 constexpr long long kTickNs = 1'000'000'000LL / DesktopWindow::TicksPerSecond;
 constexpr int kFullScreenWidth = 640, kFullScreenHeight = 480;
 
 // Whether a window manager runs that will frame the window (X11 only: elsewhere the frame is
 // known as soon as the window shows, or there is none).
-bool WindowManagerFrames() {
+// Asked of the X server once: it does not change while the game runs.
+bool AskWindowManagerFrames() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
@@ -55,6 +51,19 @@ bool WindowManagerFrames() {
     const bool running = property && xcb_get_property_value_length(property) > 0;
     std::free(property);
     return running;
+}
+
+bool WindowManagerFrames() {
+    static const bool frames = AskWindowManagerFrames();
+    return frames;
+}
+
+// A rectangle of the widget's own pixels in device pixels, and back.
+QRect ToDevice(const QRect& r, qreal dpr) {
+    return QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr).toAlignedRect();
+}
+QRect ToLogical(const QRect& r, qreal dpr) {
+    return QRectF(r.x() / dpr, r.y() / dpr, r.width() / dpr, r.height() / dpr).toAlignedRect();
 }
 }  // namespace
 
@@ -96,7 +105,7 @@ void SurfaceView::Show(const Bitmap& surface, unsigned options) {
 }
 
 void SurfaceView::Layout() {
-    const qreal dpr = DevicePixelRatio();
+    const qreal dpr = devicePixelRatioF();
     const QSize view(qRound(width() * dpr), qRound(height() * dpr));
     const bool fullScreen = options_ & doFullScreen;
     const int sourceWidth = fullScreen ? kFullScreenWidth : surfaceWidth_;
@@ -183,7 +192,7 @@ void SurfaceView::Rescale(bool all) {
     const auto changed = [&](int row) { return all || changed_[std::size_t(row)]; };
     auto* picture = reinterpret_cast<std::uint32_t*>(picture_.bits());
     const int stride = int(picture_.bytesPerLine() / 4);
-    const qreal dpr = DevicePixelRatio();
+    const qreal dpr = devicePixelRatioF();
     QRegion repaint;
     // Runs of target rows made from changed source rows: those alone are scaled and shown.
     for (int y = 0; y < picture_.height();) {
@@ -195,9 +204,7 @@ void SurfaceView::Rescale(bool all) {
         while (end < picture_.height() && scale_.Reaches(end, changed)) ++end;
         scale_.Scale(source_.data(), sourceWidth_, picture, stride, y, end);
         pixelsScaled_ += (long long)(end - y) * picture_.width();
-        repaint += QRectF(pictureRect_.left() / dpr, (pictureRect_.top() + y) / dpr, pictureRect_.width() / dpr,
-                          (end - y) / dpr)
-                       .toAlignedRect()
+        repaint += ToLogical(QRect(pictureRect_.left(), pictureRect_.top() + y, pictureRect_.width(), end - y), dpr)
                        .adjusted(-1, -1, 1, 1);
         y = end;
     }
@@ -212,9 +219,7 @@ QRect SurfaceView::DeviceTargetRect() const {
 }
 
 QRect SurfaceView::TargetRect() const {
-    const QRect device = DeviceTargetRect();
-    const qreal dpr = DevicePixelRatio();
-    return QRectF(device.x() / dpr, device.y() / dpr, device.width() / dpr, device.height() / dpr).toAlignedRect();
+    return ToLogical(DeviceTargetRect(), devicePixelRatioF());
 }
 
 void SurfaceView::resizeEvent(QResizeEvent* e) {
@@ -226,16 +231,11 @@ void SurfaceView::resizeEvent(QResizeEvent* e) {
 }
 
 void SurfaceView::paintEvent(QPaintEvent* e) {
-    const qreal dpr = DevicePixelRatio();
-    const auto device = [dpr](const QRect& r) {
-        return QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr).toAlignedRect();
-    };
-    // The picture is already scaled: copying its rows into the window's backing store is all
-    // that is left. Done by hand, since the paint engine would hand a large copy to helper
-    // threads, which costs more than the copy. Elsewhere (a backing store that is no plain
-    // picture, or another format) the painter does it.
-    // The widget paints into its window's backing store, the widget's place in it given by the
-    // redirection offset.
+    const qreal dpr = devicePixelRatioF();
+    // The picture is already scaled: copying its rows into the window's backing store (where
+    // the widget paints, at its redirection offset) is all that is left. Done by hand, since
+    // the paint engine would hand a large copy to helper threads, which costs more than the
+    // copy. Elsewhere (a grab, a backing store of another format) the painter does it.
     QPoint offset;
     auto* target = dynamic_cast<QImage*>(redirected(&offset));
     // Every pixel of the picture is opaque (0xFFRRGGBB), which reads the same in any of the
@@ -244,10 +244,10 @@ void SurfaceView::paintEvent(QPaintEvent* e) {
                                      target->format() == QImage::Format_ARGB32_Premultiplied ||
                                      target->format() == QImage::Format_ARGB32);
     if (opaque32 && qFuzzyCompare(target->devicePixelRatio(), dpr)) {
-        const QPoint origin = device(QRect(-offset, QSize(1, 1))).topLeft();
+        const QPoint origin = ToDevice(QRect(-offset, QSize(1, 1)), dpr).topLeft();
         const QRect bounds = target->rect().translated(-origin);
         for (const QRect& exposedRect : e->region()) {
-            const QRect exposed = device(exposedRect) & bounds;
+            const QRect exposed = ToDevice(exposedRect, dpr) & bounds;
             for (const QRect& r : QRegion(exposed) - QRegion(pictureRect_))
                 for (int y = r.top(); y <= r.bottom(); ++y)
                     std::fill_n(reinterpret_cast<QRgb*>(target->scanLine(origin.y() + y)) + origin.x() + r.left(),
@@ -266,7 +266,7 @@ void SurfaceView::paintEvent(QPaintEvent* e) {
     // as it is, without scaling.
     painter.scale(1 / dpr, 1 / dpr);
     for (const QRect& exposedRect : e->region()) {
-        const QRect exposed = device(exposedRect);
+        const QRect exposed = ToDevice(exposedRect, dpr);
         for (const QRect& r : QRegion(exposed) - QRegion(pictureRect_)) painter.fillRect(r, Qt::black);
         const QRect shown = exposed & pictureRect_;
         if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), picture_, shown.translated(-pictureRect_.topLeft()));
@@ -306,7 +306,7 @@ void DesktopWindow::Attach(TForm1& game, Controllers* controllers, SettingsStore
     // A saved zoom, while it still fits the screen; otherwise the largest that does.
     int zoom = LargestZoomThatFits();
     if (settings_)
-        if (const auto saved = settings_->ReadInteger(kSettingsKey, kZoomValue); saved && *saved >= 1 &&
+        if (const auto saved = settings_->ReadInteger(TForm1::SettingsKey, kZoomValue); saved && *saved >= 1 &&
                                                                                *saved <= MaxZoom && ZoomFits(*saved))
             zoom = *saved;
     view_->SetZoom(zoom);
@@ -367,7 +367,7 @@ void DesktopWindow::AddZoomMenu() {
         // The window's own command: the game never hears of it, so recordings hold none.
         connect(a, &QAction::triggered, this, [this, zoom] {
             SetZoom(zoom);
-            if (settings_) settings_->WriteInteger(kSettingsKey, kZoomValue, zoom);
+            if (settings_) settings_->WriteInteger(TForm1::SettingsKey, kZoomValue, zoom);
         });
     }
     connect(zoomMenu_, &QMenu::aboutToShow, this, [this] {
@@ -393,7 +393,7 @@ bool DesktopWindow::ZoomFits(int zoom) const {
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     if (!frame.isNull()) extra += QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     else if (WindowManagerFrames()) extra += QSize(2 * 4, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * 4);
-    const QSize window = QSize(kClientWidth, kClientHeight) * zoom + extra;
+    const QSize window = QSize(TForm1::ScreenClientWidth, TForm1::ScreenClientHeight) * zoom + extra;
     return zoom == 1 || (window.width() <= screen->availableGeometry().width() &&
                          window.height() <= screen->availableGeometry().height());
 }
@@ -461,19 +461,14 @@ void DesktopWindow::showEvent(QShowEvent* e) {
     shownOnce_ = true;
     // Start-up measures the window's frame, so it waits until the window manager has put one
     // round the window (a moment after the window shows), or has had a second to do it.
-    auto waited = std::make_shared<QElapsedTimer>();
-    waited->start();
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [this, waited, poll] {
-        const bool framed = windowHandle() && !windowHandle()->frameMargins().isNull();
-        if (framed || isFullScreen() || !WindowManagerFrames() || waited->elapsed() > 1000) {
-            StartUp();
-            *poll = nullptr;
-            return;
-        }
-        QTimer::singleShot(5, this, [poll] { if (*poll) (*poll)(); });
-    };
-    QMetaObject::invokeMethod(this, [poll] { (*poll)(); }, Qt::QueuedConnection);
+    frameWait_.start();
+    QMetaObject::invokeMethod(this, [this] { StartUpOnceFramed(); }, Qt::QueuedConnection);
+}
+
+void DesktopWindow::StartUpOnceFramed() {
+    const bool framed = windowHandle() && !windowHandle()->frameMargins().isNull();
+    if (framed || isFullScreen() || !WindowManagerFrames() || frameWait_.elapsed() > 1000) StartUp();
+    else QTimer::singleShot(5, this, [this] { StartUpOnceFramed(); });
 }
 
 void DesktopWindow::StartUp() {
@@ -544,7 +539,6 @@ int DesktopWindow::OuterHeight() const { return ClientHeight() + FrameExtra().he
 
 void DesktopWindow::SetOuterSize(int width, int height) {
     clientSize_ = QSize(width, height) - FrameExtra();
-    clientSizeAsked_ = true;
     // In full screen the size waits for the window's return.
     if (!fullScreen_) ResizeClient(clientSize_);
 }
@@ -563,7 +557,7 @@ void DesktopWindow::ApplyDisplayOptions(unsigned options) {
     if (!fullScreen_ && isFullScreen()) {
         showNormal();
         menuBar()->show();
-        if (clientSizeAsked_) ResizeClient(clientSize_);
+        ResizeClient(clientSize_);
     }
 }
 

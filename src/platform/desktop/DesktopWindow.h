@@ -60,7 +60,6 @@ private:
     // Scales the marked source rows (all of them with `all`) into the picture and asks for
     // those rows of the screen to be repainted.
     void Rescale(bool all = false);
-    double DevicePixelRatio() const { return devicePixelRatioF(); }
 
     unsigned options_ = 0;
     int zoom_ = 1;
@@ -133,6 +132,8 @@ private:
     void AddZoomMenu();
     QAction* ActionFor(const char* itemName) const;
     void StartUp();
+    // Runs start-up once the window manager has framed the window, or has had a second to.
+    void StartUpOnceFramed();
     // Sizes the client area to `client` game pixels at the current zoom.
     void ResizeClient(QSize client);
     // In full screen the menu bar shows only while the pointer is at the top edge.
@@ -155,7 +156,7 @@ private:
     QMenu* zoomMenu_ = nullptr;
     std::optional<QSize> frameExtra_;  // measured once the window manager framed the window
     QSize clientSize_;                 // the client area in game pixels, as last asked for
-    bool clientSizeAsked_ = false;     // by the game (the logo's end, Stretch), not only at first
+    QElapsedTimer frameWait_;          // since the window first showed, until start-up
     // The frame clock: a precise single shot re-armed to absolute deadlines, so ticks keep
     // their rate whatever the monitor does.
     QTimer clock_;
