@@ -10,7 +10,7 @@
 #include <SDL.h>
 #include <functional>
 
-#include "platform/desktop/DesktopApp.h"
+#include "frontends/desktop/DesktopApp.h"
 
 namespace desktop_test {
 

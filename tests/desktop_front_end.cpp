@@ -22,8 +22,8 @@
 #include <functional>
 
 #include "app/TForm1.h"
-#include "platform/desktop/DesktopApp.h"
-#include "platform/desktop/KeyMap.h"
+#include "frontends/desktop/DesktopApp.h"
+#include "frontends/desktop/KeyMap.h"
 #include "DesktopTesting.h"
 
 namespace {

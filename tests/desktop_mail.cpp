@@ -24,8 +24,8 @@
 
 #include "app/TForm1.h"
 #include "mail/TForm2.h"
-#include "platform/desktop/DesktopApp.h"
-#include "platform/desktop/MailDialog.h"
+#include "frontends/desktop/DesktopApp.h"
+#include "frontends/desktop/MailDialog.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 
 #include "app/TForm1.h"
 #include "platform/Json.h"
-#include "platform/desktop/DesktopApp.h"
-#include "platform/desktop/MailDialog.h"
-#include "platform/headless/Runner.h"
+#include "frontends/desktop/DesktopApp.h"
+#include "frontends/desktop/MailDialog.h"
+#include "frontends/headless/Runner.h"
 #include "DesktopTesting.h"
 #include "TestFiles.h"
 

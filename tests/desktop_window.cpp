@@ -19,8 +19,8 @@
 
 #include "app/TForm1.h"
 #include "DesktopTesting.h"
-#include "platform/desktop/DesktopApp.h"
-#include "platform/desktop/SharpScale.h"
+#include "frontends/desktop/DesktopApp.h"
+#include "frontends/desktop/SharpScale.h"
 
 namespace {
 

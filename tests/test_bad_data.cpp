@@ -26,8 +26,8 @@
 #include "data/LevelFile.h"
 #include "enemies/Tama.h"
 #include "platform/SetFile.h"
-#include "platform/headless/HeadlessPlatform.h"
-#include "platform/headless/Runner.h"
+#include "frontends/headless/HeadlessPlatform.h"
+#include "frontends/headless/Runner.h"
 #include "TestFiles.h"
 
 namespace fs = std::filesystem;

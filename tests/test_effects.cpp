@@ -14,7 +14,7 @@
 #include "effects/Bonus.h"
 #include "effects/Particles.h"
 #include "effects/Text.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "frontends/headless/HeadlessPlatform.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "enemies/Builder.h"
 #include "enemies/Moving.h"
 #include "enemies/Tama.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "frontends/headless/HeadlessPlatform.h"
 
 namespace fs = std::filesystem;
 

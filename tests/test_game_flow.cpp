@@ -9,7 +9,7 @@
 
 #include "app/TForm1.h"
 #include "effects/Text.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "frontends/headless/HeadlessPlatform.h"
 
 namespace {
 

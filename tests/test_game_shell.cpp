@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/TForm1.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "frontends/headless/HeadlessPlatform.h"
 
 namespace fs = std::filesystem;
 

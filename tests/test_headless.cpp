@@ -10,8 +10,8 @@
 
 #include "data/LevelFile.h"
 #include "platform/Png.h"
-#include "platform/headless/Runner.h"
-#include "platform/headless/Script.h"
+#include "frontends/headless/Runner.h"
+#include "frontends/headless/Script.h"
 #include "TestFiles.h"
 
 namespace fs = std::filesystem;

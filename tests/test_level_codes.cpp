@@ -14,7 +14,7 @@
 #include "app/TForm1.h"
 #include "data/CodeFile.h"
 #include "platform/SetFile.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "frontends/headless/HeadlessPlatform.h"
 #include "TestFiles.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "app/TForm1.h"
 #include "data/LevelFile.h"
 #include "effects/Text.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "frontends/headless/HeadlessPlatform.h"
 
 namespace fs = std::filesystem;
 

@@ -23,8 +23,8 @@
 
 #include "app/TForm1.h"
 #include "mail/TForm2.h"
-#include "platform/headless/HeadlessPlatform.h"
-#include "platform/headless/Runner.h"
+#include "frontends/headless/HeadlessPlatform.h"
+#include "frontends/headless/Runner.h"
 #include "platform/mail/CurlMail.h"
 #include "TestFiles.h"
 

@@ -12,7 +12,7 @@
 #include "app/TForm1.h"
 #include "effects/Bonus.h"
 #include "effects/Particles.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "frontends/headless/HeadlessPlatform.h"
 #include "playfield/Aiming.h"
 #include "playfield/Backdrop.h"
 #include "playfield/Player.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/headless/Runner.h"
+#include "frontends/headless/Runner.h"
 #include "TestFiles.h"
 
 namespace fs = std::filesystem;

@@ -25,7 +25,7 @@
 #include "app/TForm1.h"
 #include "data/CodeFile.h"
 #include "enemies/Tama.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "frontends/headless/HeadlessPlatform.h"
 #include "TestFiles.h"
 
 namespace fs = std::filesystem;

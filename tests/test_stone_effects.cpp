@@ -14,7 +14,7 @@
 #include "effects/Explosion.h"
 #include "effects/Particles.h"
 #include "enemies/Tama.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "frontends/headless/HeadlessPlatform.h"
 #include "playfield/Player.h"
 #include "playfield/Shot.h"
 #include "playfield/StoneEffects.h"

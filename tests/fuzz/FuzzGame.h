@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/TForm1.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "frontends/headless/HeadlessPlatform.h"
 
 namespace fuzz {
 

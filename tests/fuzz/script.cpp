@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/Quoting.h"
-#include "platform/headless/Script.h"
+#include "frontends/headless/Script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -28,7 +28,7 @@
 #include "Callgrind.h"
 #include "Figures.h"
 #include "app/TForm1.h"
-#include "platform/desktop/DesktopApp.h"
+#include "frontends/desktop/DesktopApp.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/TForm1.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "frontends/headless/HeadlessPlatform.h"
 
 namespace bench {
 

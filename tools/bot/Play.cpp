@@ -7,7 +7,7 @@
 #include "Bot.h"
 #include "app/TForm1.h"
 #include "platform/Png.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "frontends/headless/HeadlessPlatform.h"
 
 namespace bot {
 

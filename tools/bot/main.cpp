@@ -11,7 +11,7 @@
 
 #include "Play.h"
 #include "Report.h"
-#include "platform/headless/CommandLine.h"
+#include "frontends/headless/CommandLine.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "Play.h"
 #include "app/TForm1.h"
 #include "data/LevelFile.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "frontends/headless/HeadlessPlatform.h"
 #include "playfield/Player.h"
 #include "playfield/Shot.h"
 

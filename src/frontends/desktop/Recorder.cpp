@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/desktop/Recorder.h"
+#include "frontends/desktop/Recorder.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/desktop/MailDialog.h"
+#include "frontends/desktop/MailDialog.h"
 
 #include <QCheckBox>
 #include <QEventLoop>
@@ -12,7 +12,7 @@
 #include <QStackedWidget>
 #include <thread>
 
-#include "platform/desktop/Recorder.h"
+#include "frontends/desktop/Recorder.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 
 #include "platform/Input.h"
 #include "platform/Services.h"
-#include "platform/desktop/KeyMap.h"
-#include "platform/desktop/SharpScale.h"
+#include "frontends/desktop/KeyMap.h"
+#include "frontends/desktop/SharpScale.h"
 
 class QAction;
 class QMenu;

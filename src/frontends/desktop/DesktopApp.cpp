@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/desktop/DesktopApp.h"
+#include "frontends/desktop/DesktopApp.h"
 
 #include <QFile>
 #include <QStandardPaths>

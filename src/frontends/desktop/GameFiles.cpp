@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/desktop/GameFiles.h"
+#include "frontends/desktop/GameFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "platform/ShippedFiles.h"
-#include "platform/desktop/QtServices.h"
+#include "frontends/desktop/QtServices.h"
 
 GameFiles FindGameFiles(const QString& executableDir) {
     const QDir root(QFile::decodeName(ShippedFilesFolder(QFile::encodeName(executableDir).toStdString()).c_str()));

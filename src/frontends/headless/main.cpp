@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/ShippedFiles.h"
-#include "platform/headless/CommandLine.h"
-#include "platform/headless/Runner.h"
+#include "frontends/headless/CommandLine.h"
+#include "frontends/headless/Runner.h"
 
 namespace {
 

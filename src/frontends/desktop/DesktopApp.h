@@ -7,12 +7,12 @@
 #include <string>
 
 #include "platform/Services.h"
-#include "platform/desktop/Controllers.h"
-#include "platform/desktop/DesktopWindow.h"
-#include "platform/desktop/MailDialog.h"
-#include "platform/desktop/QtServices.h"
-#include "platform/desktop/Recorder.h"
-#include "platform/desktop/SdlSound.h"
+#include "frontends/desktop/Controllers.h"
+#include "frontends/desktop/DesktopWindow.h"
+#include "frontends/desktop/MailDialog.h"
+#include "frontends/desktop/QtServices.h"
+#include "frontends/desktop/Recorder.h"
+#include "frontends/desktop/SdlSound.h"
 
 class TForm1;
 

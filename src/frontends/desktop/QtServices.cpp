@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/desktop/QtServices.h"
+#include "frontends/desktop/QtServices.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/desktop/KeyMap.h"
+#include "frontends/desktop/KeyMap.h"
 
 #include <QKeyEvent>
 #include <Qt>

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/TForm1.h"
-#include "platform/desktop/DesktopApp.h"
-#include "platform/desktop/GameFiles.h"
+#include "frontends/desktop/DesktopApp.h"
+#include "frontends/desktop/GameFiles.h"
 
 namespace {
 

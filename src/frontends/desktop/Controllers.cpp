@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/desktop/Controllers.h"
+#include "frontends/desktop/Controllers.h"
 
 #include <SDL.h>
 

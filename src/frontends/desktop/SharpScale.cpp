@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/desktop/SharpScale.h"
+#include "frontends/desktop/SharpScale.h"
 
 #include <algorithm>
 #include <cmath>

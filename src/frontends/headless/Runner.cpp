@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/headless/Runner.h"
+#include "frontends/headless/Runner.h"
 
 #include <filesystem>
 #include <functional>
@@ -11,8 +11,8 @@
 #include "app/TForm1.h"
 #include "platform/Png.h"
 #include "platform/Quoting.h"
-#include "platform/headless/HeadlessPlatform.h"
-#include "platform/headless/Script.h"
+#include "frontends/headless/HeadlessPlatform.h"
+#include "frontends/headless/Script.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/desktop/SdlSound.h"
+#include "frontends/desktop/SdlSound.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/desktop/DesktopWindow.h"
+#include "frontends/desktop/DesktopWindow.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -22,9 +22,9 @@
 
 #include "app/TForm1.h"
 #include "platform/Display.h"
-#include "platform/desktop/Controllers.h"
-#include "platform/desktop/KeyMap.h"
-#include "platform/desktop/Recorder.h"
+#include "frontends/desktop/Controllers.h"
+#include "frontends/desktop/KeyMap.h"
+#include "frontends/desktop/Recorder.h"
 
 namespace {
 // The window's zoom sits beside the game's own settings.

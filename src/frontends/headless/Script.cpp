@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/headless/Script.h"
+#include "frontends/headless/Script.h"
 
 #include <charconv>
 
