@@ -271,10 +271,10 @@ TEST(Taps, TapsBetweenTwoTicksAreSeenOnceAndTheRecordingReplaysThem) {
         ASSERT_TRUE(WaitFor([&] { return game.GameState == gsPlaying; }));
         ASSERT_TRUE(WaitTicks(app, 60));
 
-        const double x = game.PlayerX;
+        const double x = game.Field.Hero.PlayerX;
         Tap(window, kUsLeft);
         ASSERT_TRUE(WaitTicks(app, 5));
-        EXPECT_EQ(game.PlayerX, x - 3);  // one step of 3 pixels
+        EXPECT_EQ(game.Field.Hero.PlayerX, x - 3);  // one step of 3 pixels
 
         const auto shots = [&] {
             int n = 0;
@@ -282,14 +282,14 @@ TEST(Taps, TapsBetweenTwoTicksAreSeenOnceAndTheRecordingReplaysThem) {
                 n += std::string(game.DXSpriteEngine1.At(i).ClassName()) == "TShot";
             return n;
         };
-        ASSERT_EQ(game.Aiming, 0);
+        ASSERT_EQ(game.Field.Hero.Aiming, 0);
         ASSERT_EQ(shots(), 0);
         Tap(window, kUsZ);
         ASSERT_TRUE(WaitTicks(app, 3));
-        EXPECT_EQ(game.Aiming, 1);
+        EXPECT_EQ(game.Field.Hero.Aiming, 1);
         Tap(window, kUsZ);
         ASSERT_TRUE(WaitTicks(app, 3));
-        EXPECT_EQ(game.Aiming, 0);
+        EXPECT_EQ(game.Field.Hero.Aiming, 0);
         EXPECT_EQ(shots(), 1);
 
         const auto globals = game.DumpGlobals();

@@ -83,13 +83,13 @@ std::string LevelsStartingWith(const DataFolder& data, const std::vector<std::st
 // Plays on with the auto-fire held and a walk left and right, as a player would.
 void Play(Game& g, int ticks) {
     InputDevice& input = g.form.DXInput1;
-    g.form.AutoFire = 5;
+    g.form.Field.Hero.AutoFire = 5;
     for (int t = 0; t < ticks && g.form.DXTimer1.Enabled; ++t) {
         const InputBit key = (t / 30) % 2 ? InputBit::Button2 : ((t / 60) % 2 ? InputBit::Left : InputBit::Right);
         input.ReleaseAllPhysical();
         input.PhysicalDown(key);
         g.form.FrameTick(16);
-        ASSERT_EQ(g.form.EnemyCount, g.Enemies());
+        ASSERT_EQ(g.form.Field.EnemyCount, g.Enemies());
     }
 }
 
@@ -143,7 +143,7 @@ TEST(BadLevelFile, ARecordMissingOrCutBeforeItsEnemiesIsReportedAndNeverPlayed) 
         else data.Remove("stm.cm");
         Game g(data);
         g.form.FormShow();
-        const auto hall = std::to_array(g.form.HallScores);
+        const auto hall = std::to_array(g.form.Scores.HallScores);
         std::int32_t scoreBefore = 0;
         switch (c.Through) {
             case Door::Start: g.form.StartGameAt(0); break;
@@ -156,8 +156,8 @@ TEST(BadLevelFile, ARecordMissingOrCutBeforeItsEnemiesIsReportedAndNeverPlayed) 
                 g.form.StartGameAt(0);
                 g.Tick(1);
                 ASSERT_EQ(g.form.GameState, gsStageClear);
-                while (g.form.TimeLeft >= 0) g.Tick(1);
-                scoreBefore = g.form.Score;
+                while (g.form.Field.TimeLeft >= 0) g.Tick(1);
+                scoreBefore = g.form.Scores.Score;
                 ASSERT_GT(scoreBefore, 0);
                 ASSERT_TRUE(g.Boxes().empty());
                 g.form.DXInput1.PhysicalDown(InputBit::Button1);
@@ -170,12 +170,12 @@ TEST(BadLevelFile, ARecordMissingOrCutBeforeItsEnemiesIsReportedAndNeverPlayed) 
         EXPECT_TRUE(g.machine.Window.CloseRequested);
         EXPECT_FALSE(g.form.DXTimer1.Enabled);
         EXPECT_EQ(g.form.DXSpriteEngine1.Count(), 0);
-        EXPECT_EQ(g.form.EnemyCount, 0);
+        EXPECT_EQ(g.form.Field.EnemyCount, 0);
         const std::uint8_t state = g.form.GameState;
         g.Tick(600);  // none run: the timer stays stopped until the window has closed
         EXPECT_EQ(g.form.GameState, state);
-        EXPECT_EQ(g.form.Score, scoreBefore);
-        EXPECT_EQ(std::to_array(g.form.HallScores), hall);
+        EXPECT_EQ(g.form.Scores.Score, scoreBefore);
+        EXPECT_EQ(std::to_array(g.form.Scores.HallScores), hall);
     }
 }
 
@@ -189,7 +189,7 @@ TEST(BadLevelFile, ARecordEndingWhereItsEnemiesStartStillPlays) {
     g.form.StartGameAt(0);
     EXPECT_TRUE(g.Boxes().empty());
     EXPECT_TRUE(g.form.DXTimer1.Enabled);
-    EXPECT_EQ(g.form.StoneGrid[0][1], 1);
+    EXPECT_EQ(g.form.Field.StoneGrid[0][1], 1);
     g.Tick(1);
     EXPECT_EQ(g.form.GameState, gsStageClear);
 }
@@ -207,13 +207,13 @@ TEST(BadLevelFile, CutInsideALevelKeepsTheLevelsBeforeItAndWhatItHolds) {
         g->form.FormShow();
         g->form.StartGameAt(0);
     }
-    EXPECT_EQ(damaged.form.EnemyCount, full.form.EnemyCount);
-    EXPECT_EQ(std::memcmp(damaged.form.StoneGrid, full.form.StoneGrid, sizeof full.form.StoneGrid), 0);
+    EXPECT_EQ(damaged.form.Field.EnemyCount, full.form.Field.EnemyCount);
+    EXPECT_EQ(std::memcmp(damaged.form.Field.StoneGrid, full.form.Field.StoneGrid, sizeof full.form.Field.StoneGrid), 0);
 
     for (Game* g : {&full, &damaged}) g->form.StartGameAt(2);
     EXPECT_EQ(damaged.form.GameState, gsPlaying);
-    EXPECT_EQ(std::memcmp(damaged.form.StoneGrid, full.form.StoneGrid, sizeof full.form.StoneGrid), 0);
-    EXPECT_LE(damaged.form.EnemyCount, full.form.EnemyCount);
+    EXPECT_EQ(std::memcmp(damaged.form.Field.StoneGrid, full.form.Field.StoneGrid, sizeof full.form.Field.StoneGrid), 0);
+    EXPECT_LE(damaged.form.Field.EnemyCount, full.form.Field.EnemyCount);
     Play(damaged, 600);
     EXPECT_TRUE(damaged.Boxes().empty());
 }
@@ -229,8 +229,8 @@ TEST(BadLevelFile, NoiseInEveryRecordPlaysWithoutFault) {
         Game g(data);
         g.form.FormShow();
         g.form.StartGameAt(2 * (level - 1));
-        EXPECT_GE(g.form.StoneKindCount, 1);
-        EXPECT_LE(g.form.StoneKindCount, 12);
+        EXPECT_GE(g.form.Field.StoneKindCount, 1);
+        EXPECT_LE(g.form.Field.StoneKindCount, 12);
         Play(g, 400);
     }
 }
@@ -269,7 +269,7 @@ TEST(BadLevelFile, EnemyTextWithoutTerminatorShortRecordsOrNoNumbers) {
         g.form.FormShow();
         g.form.StartGameAt(0);
         EXPECT_EQ(g.form.GameState, gsPlaying);
-        EXPECT_EQ(g.form.EnemyCount, c.Enemies);
+        EXPECT_EQ(g.form.Field.EnemyCount, c.Enemies);
         const TSpriteEngine& engine = g.form.DXSpriteEngine1;
         for (int i = 0; i < engine.Count(); ++i)
             if (const auto* enemy = dynamic_cast<const tTamasprite*>(&engine.At(i))) {
@@ -301,13 +301,13 @@ TEST(BadLevelFile, EnemyValuesAtTheEndsOfThe32BitRangePlayWithoutFault) {
     Game g(data);
     g.form.FormShow();
     g.form.StartGameAt(0);
-    EXPECT_EQ(g.form.EnemyCount, 6);
-    g.form.AutoFire = 0;
+    EXPECT_EQ(g.form.Field.EnemyCount, 6);
+    g.form.Field.Hero.AutoFire = 0;
     // Standing still out of everyone's way: the enemies live their whole lives.
-    g.form.ShieldTime = 1'000'000;
+    g.form.Field.Hero.ShieldTime = 1'000'000;
     for (int t = 0; t < 600; ++t) {
         g.form.FrameTick(16);
-        ASSERT_EQ(g.form.EnemyCount, g.Enemies());
+        ASSERT_EQ(g.form.Field.EnemyCount, g.Enemies());
     }
     EXPECT_TRUE(g.Boxes().empty());
 }
@@ -343,12 +343,12 @@ TEST(BadCodeFile, StageClearWithoutItsCodeShowsTheBoxAndTheGameGoesOn) {
         EXPECT_EQ(g.form.StagePassword, "0");
         EXPECT_EQ(g.form.LevelCode, "0");
         // The tally runs out and button 1 starts level 2.
-        for (int t = 0; t < 1'000 && g.form.TimeLeft >= 0; ++t) g.Tick(1);
-        ASSERT_LT(g.form.TimeLeft, 0);
+        for (int t = 0; t < 1'000 && g.form.Field.TimeLeft >= 0; ++t) g.Tick(1);
+        ASSERT_LT(g.form.Field.TimeLeft, 0);
         g.form.DXInput1.PhysicalDown(InputBit::Button1);
         g.Tick(2);
         EXPECT_EQ(g.form.GameState, gsPlaying);
-        EXPECT_EQ(g.form.LevelNo, 4u);
+        EXPECT_EQ(g.form.Field.LevelNo, 4u);
     }
 }
 
@@ -378,7 +378,7 @@ TEST(BadCodeFile, EnterWithoutAReadableCodeFileStartsLevelOne) {
         g.form.FormKeyDown(13);
         EXPECT_EQ(g.Boxes(), c.Boxes);
         EXPECT_EQ(g.form.GameState, gsPlaying);
-        EXPECT_EQ(g.form.LevelNo, 2u);
+        EXPECT_EQ(g.form.Field.LevelNo, 2u);
     }
 }
 
@@ -459,7 +459,7 @@ TEST(BadSetFiles, EachIsReportedTheWindowClosesAndTheSetUpStillFinishes) {
             ASSERT_TRUE(g.Boxes().empty());
             g.form.StartGameAt(0);
             EXPECT_EQ(g.form.GameState, gsPlaying);
-            EXPECT_EQ(g.form.LevelNo, 2u);
+            EXPECT_EQ(g.form.Field.LevelNo, 2u);
         } else {
             EXPECT_EQ(g.form.GameState, gsLogoIntro);
         }
@@ -532,8 +532,8 @@ TEST(BadStore, AHallOfFameOfTheWrongTypeIsNoTableAndGivesTheDefaultsQuietly) {
     store.WriteInteger(TForm1::HallKey, TForm1::HallValue, 12);
     Game g(data, &store);
     g.form.FormShow();
-    EXPECT_EQ(g.form.HallScores[0], 150);
-    EXPECT_EQ(g.form.HallNames[0], "*kalvex*");
+    EXPECT_EQ(g.form.Scores.HallScores[0], 150);
+    EXPECT_EQ(g.form.Scores.HallNames[0], "*kalvex*");
     EXPECT_EQ(g.machine.Store.ReadString(TForm1::HallKey, TForm1::HallValue).value_or("").size(), 151u);
     EXPECT_TRUE(g.Boxes().empty());
 }
@@ -566,8 +566,8 @@ std::string PlayedStore(const fs::path& file) {
     machine.Store = store;
     TForm1 game(machine.Machine);
     game.LoadHallOfFame();
-    game.HallScores[9] = 777'777;
-    game.HallNames[9] = "KEEPER";
+    game.Scores.HallScores[9] = 777'777;
+    game.Scores.HallNames[9] = "KEEPER";
     game.HallSettle();
     game.SaveHallOfFame();
     EXPECT_TRUE(machine.Store.SaveToFile(file.string()));
@@ -646,7 +646,7 @@ TEST(SnapshotFailures, AFolderNoOneCanWriteInOrAFullDiskIsReportedAndPlayGoesOn)
         g.form.StartGameAt(0);
         g.Tick(10);
         const std::uint8_t state = g.form.GameState;
-        const int timeLeft = g.form.TimeLeft;
+        const int timeLeft = g.form.Field.TimeLeft;
         if (c.DiskFullAfter) WithDiskFullAfter(c.DiskFullAfter, [&] { g.form.SaveSnapshot1Click(); });
         else g.form.SaveSnapshot1Click();
         ASSERT_EQ(g.Boxes().size(), 1u);
@@ -655,7 +655,7 @@ TEST(SnapshotFailures, AFolderNoOneCanWriteInOrAFullDiskIsReportedAndPlayGoesOn)
         // Nothing half-written is left behind, and the game is where it was.
         EXPECT_FALSE(fs::exists("snapshots/Gorbin1.bmp"));
         EXPECT_EQ(g.form.GameState, state);
-        EXPECT_EQ(g.form.TimeLeft, timeLeft);
+        EXPECT_EQ(g.form.Field.TimeLeft, timeLeft);
         EXPECT_TRUE(g.form.DXTimer1.Enabled);
         g.Tick(10);
         EXPECT_EQ(g.form.GameState, gsPlaying);

@@ -80,13 +80,13 @@ TEST(AddScore, ShowsTheScoreRightAlignedInSevenDigits) {
             letter.Y = 13;
             letter.Glyph = 35;
             g.form.ScoreLetters[i] = &letter;
-            g.form.ScoreDigits[i] = c.before[std::size_t(i)];
+            g.form.Scores.ScoreDigits[i] = c.before[std::size_t(i)];
         }
-        g.form.Score = c.score;
+        g.form.Scores.Score = c.score;
         g.form.AddScore(c.points);
-        EXPECT_EQ(g.form.Score, c.score + c.points);
+        EXPECT_EQ(g.form.Scores.Score, c.score + c.points);
         for (int i = 0; i < 7; ++i) {
-            EXPECT_EQ(g.form.ScoreDigits[i], c.shown[std::size_t(i)]) << "place " << i;
+            EXPECT_EQ(g.form.Scores.ScoreDigits[i], c.shown[std::size_t(i)]) << "place " << i;
             EXPECT_EQ(g.form.ScoreLetters[i]->Glyph, 35 + c.shown[std::size_t(i)]) << "place " << i;
         }
     }
@@ -242,7 +242,7 @@ TEST(TimeDigits, ShowTheClockInTwoGlyphs) {
     g.form.TimeUnitsDigit = &units;
     g.form.TimeTensDigit = &tens;
     for (const Case& c : cases) {
-        g.form.TimeLeft = c.timeLeft;
+        g.form.Field.TimeLeft = c.timeLeft;
         g.form.ShowTimeDigits();
         EXPECT_EQ(units.Glyph, c.units) << c.timeLeft;
         EXPECT_EQ(tens.Glyph, c.tens) << c.timeLeft;
@@ -661,13 +661,13 @@ TEST(Sweat, BlinksSixteenStepsBesideTheHeroWhileHurried) {
         Game g;
         tsweat& sweat = g.Engine().Add<tsweat>();
         EXPECT_FALSE(sweat.Visible);
-        g.form.PlayerX = 100;
-        g.form.PlayerY = 250;
-        g.form.PlayerPose = pose;
+        g.form.Field.Hero.PlayerX = 100;
+        g.form.Field.Hero.PlayerY = 250;
+        g.form.Field.Hero.PlayerPose = pose;
         Steps(sweat, 20);
         EXPECT_FALSE(sweat.Visible);  // not hurried
 
-        g.form.Hurry = true;
+        g.form.Field.Hurry = true;
         for (int step = 1; step <= 64; ++step) {
             sweat.MoveStep(1);
             EXPECT_EQ(sweat.Visible, (step / 16) % 2 == 1) << "step " << step;
@@ -677,7 +677,7 @@ TEST(Sweat, BlinksSixteenStepsBesideTheHeroWhileHurried) {
 
         Steps(sweat, 16);
         ASSERT_TRUE(sweat.Visible);
-        g.form.Hurry = false;
+        g.form.Field.Hurry = false;
         sweat.MoveStep(1);
         EXPECT_FALSE(sweat.Visible);
     }

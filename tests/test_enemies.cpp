@@ -38,10 +38,10 @@ protected:
         form.LoadSoundSet("em");
         form.DXSpriteEngine1.Clear();
         form.GameState = gsPlaying;
-        form.EnemyCount = 0;
-        form.FreezeTime = 0;
-        form.PlayerX = 100;
-        std::memset(form.StoneGrid, 0, sizeof form.StoneGrid);
+        form.Field.EnemyCount = 0;
+        form.Field.FreezeTime = 0;
+        form.Field.Hero.PlayerX = 100;
+        std::memset(form.Field.StoneGrid, 0, sizeof form.Field.StoneGrid);
         machine.Sound.Played.clear();
     }
 
@@ -80,7 +80,7 @@ protected:
     }
 
     void FillGrid() {
-        for (auto& column : form.StoneGrid)
+        for (auto& column : form.Field.StoneGrid)
             for (auto& cell : column) cell = 5;
     }
 
@@ -102,18 +102,18 @@ TEST_F(Enemies, EveryKindOfEnemyCountsUntilTheSweepFreesIt) {
     auto& mean = Make<tMeanTama>(50, 50);
     Make<ttamabuilder>(50, 50);
     Make<tTamaShot>(50, 50);  // bullets are not enemies
-    EXPECT_EQ(form.EnemyCount, 4);
+    EXPECT_EQ(form.Field.EnemyCount, 4);
 
     standing.Kill();
     patroller.Kill();
-    EXPECT_EQ(form.EnemyCount, 4) << "a killed enemy still counts until it is freed";
+    EXPECT_EQ(form.Field.EnemyCount, 4) << "a killed enemy still counts until it is freed";
     form.DXSpriteEngine1.Dead();
-    EXPECT_EQ(form.EnemyCount, 2);
+    EXPECT_EQ(form.Field.EnemyCount, 2);
 
-    form.EnemyCount = 0;
+    form.Field.EnemyCount = 0;
     mean.Kill();
     form.DXSpriteEngine1.Dead();
-    EXPECT_EQ(form.EnemyCount, 0) << "never below 0";
+    EXPECT_EQ(form.Field.EnemyCount, 0) << "never below 0";
 }
 
 TEST_F(Enemies, SpentHitPointsRemoveTheEnemyAtItsFirstStepWithoutEffects) {
@@ -135,7 +135,7 @@ TEST_F(Enemies, SpentHitPointsRemoveTheEnemyAtItsFirstStepWithoutEffects) {
         SCOPED_TRACE(c.What);
         form.DXSpriteEngine1.Clear();
         machine.Sound.Played.clear();
-        form.FreezeTime = c.Frozen ? 350 : 0;
+        form.Field.FreezeTime = c.Frozen ? 350 : 0;
         tTamasprite& enemy = c.Spawn();
         enemy.HitPoints = c.HitPoints;
         Step(enemy);
@@ -198,7 +198,7 @@ TEST_F(Enemies, FrozenEnemiesAnimateButNeitherMoveNorLeaveNorFireNorCountDown) {
         {"chaser", [&]() -> tTamasprite& { return mean(1); }},
         {"diver", [&]() -> tTamasprite& { return mean(2); }},
     };
-    form.FreezeTime = 350;
+    form.Field.FreezeTime = 350;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         form.DXSpriteEngine1.Clear();
@@ -216,7 +216,7 @@ TEST_F(Enemies, FrozenEnemiesAnimateButNeitherMoveNorLeaveNorFireNorCountDown) {
             EXPECT_EQ(p->WaitCounter, 0);
         }
     }
-    EXPECT_EQ(form.FreezeTime, 350) << "the clock, not the enemies, counts the freeze down";
+    EXPECT_EQ(form.Field.FreezeTime, 350) << "the clock, not the enemies, counts the freeze down";
 }
 
 // ---- firing ---------------------------------------------------------------------------------
@@ -286,7 +286,7 @@ TEST_F(Enemies, AimedShotsAreLimitedPerComponentOrJointly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         form.DXSpriteEngine1.Clear();
-        form.PlayerX = c.PlayerX;
+        form.Field.Hero.PlayerX = c.PlayerX;
         auto& enemy = Make<tTamasprite>(c.X, c.Y);
         enemy.FireMode = c.Mode;
         enemy.FireCountdown = 0;
@@ -369,8 +369,8 @@ TEST_F(Enemies, PatrolsTurnAndPauseAtWallsAndStones) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        std::memset(form.StoneGrid, 0, sizeof form.StoneGrid);
-        if (c.Stone) form.StoneGrid[c.Stone->col][c.Stone->row] = 3;
+        std::memset(form.Field.StoneGrid, 0, sizeof form.Field.StoneGrid);
+        if (c.Stone) form.Field.StoneGrid[c.Stone->col][c.Stone->row] = 3;
         auto& enemy = Make<tMovingTama>(c.X, c.Y);
         enemy.MovePattern = c.Pattern;
         enemy.Dir = c.Dir;
@@ -433,8 +433,8 @@ TEST_F(Enemies, TheWandererTurnsAtWallsStonesAndOnceIn64Steps) {
     enemy.WaitBase = 40;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        std::memset(form.StoneGrid, 0, sizeof form.StoneGrid);
-        if (c.Stone) form.StoneGrid[c.Stone->col][c.Stone->row] = 3;
+        std::memset(form.Field.StoneGrid, 0, sizeof form.Field.StoneGrid);
+        if (c.Stone) form.Field.StoneGrid[c.Stone->col][c.Stone->row] = 3;
         std::set<int> seen;
         for (int trial = 0; trial < 40; ++trial) {
             enemy.X = c.X;
@@ -533,7 +533,7 @@ TEST_F(Enemies, TheChaserHomesInOnTheHeroAtHalfTheLimitedAim) {
     FillGrid();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        form.PlayerX = c.PlayerX;
+        form.Field.Hero.PlayerX = c.PlayerX;
         auto& enemy = Make<tMeanTama>(c.X, c.Y);
         enemy.Behaviour = 1;
         Step(enemy);
@@ -544,7 +544,7 @@ TEST_F(Enemies, TheChaserHomesInOnTheHeroAtHalfTheLimitedAim) {
 
 TEST_F(Enemies, WhereTheAimHasNoAnswerTheChaserKeepsItsCourse) {
     // PlayerX 200, corner (100, 214): twice the height equals the width, the aim divides by 0.
-    form.PlayerX = 200;
+    form.Field.Hero.PlayerX = 200;
     auto& fresh = Make<tMeanTama>(100, 214);
     fresh.Behaviour = 1;
     Step(fresh);
@@ -553,11 +553,11 @@ TEST_F(Enemies, WhereTheAimHasNoAnswerTheChaserKeepsItsCourse) {
 
     auto& chaser = Make<tMeanTama>(100, 252);
     chaser.Behaviour = 1;
-    form.PlayerX = 100;
+    form.Field.Hero.PlayerX = 100;
     Step(chaser);  // diagonal: (0.5, 0.5)
     chaser.X = 100;
     chaser.Y = 214;
-    form.PlayerX = 200;
+    form.Field.Hero.PlayerX = 200;
     Step(chaser);
     EXPECT_EQ(chaser.X, 100.5);
     EXPECT_EQ(chaser.Y, 214.5);
@@ -647,7 +647,7 @@ TEST_F(Enemies, ABuilderBuildsAtItsFirstStepThenEveryIntervalPlusOneUntilMaxBuil
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "MaxBuild " << c.MaxBuild << (c.Frozen ? ", frozen" : ""));
         form.DXSpriteEngine1.Clear();
-        form.FreezeTime = c.Frozen ? 100000 : 0;
+        form.Field.FreezeTime = c.Frozen ? 100000 : 0;
         auto& builder = SpawnEnemyBuilder(form, 5, 100, 1, 0, 2, 0, 300, 100, 5, c.MaxBuild, 50, 100, 50);
         std::vector<int> builds;
         for (int step = 1; step <= 500; ++step) {
@@ -659,7 +659,7 @@ TEST_F(Enemies, ABuilderBuildsAtItsFirstStepThenEveryIntervalPlusOneUntilMaxBuil
             }
         }
         EXPECT_EQ(builds, c.Builds);
-        EXPECT_EQ(form.EnemyCount, 1 + int(c.Builds.size()));
+        EXPECT_EQ(form.Field.EnemyCount, 1 + int(c.Builds.size()));
         EXPECT_TRUE(All<tTamaShot>().empty()) << "builders never fire";
     }
 }
@@ -822,7 +822,7 @@ TEST(EnemiesFromLevel, EachRecordSpawnsItsEnemyWithTheRecordsValues) {
         for (int i = 0; i < form.DXSpriteEngine1.Count(); ++i)
             if (auto* e = dynamic_cast<tTamasprite*>(&form.DXSpriteEngine1.At(i))) enemies.push_back(e);
         ASSERT_EQ(enemies.size(), level.Enemies.size());
-        EXPECT_EQ(form.EnemyCount, int(level.Enemies.size()));
+        EXPECT_EQ(form.Field.EnemyCount, int(level.Enemies.size()));
         for (std::size_t k = 0; k < enemies.size(); ++k) {
             const Placed& want = level.Enemies[k];
             const tTamasprite& got = *enemies[k];
@@ -861,11 +861,11 @@ TEST(EnemiesFromLevel, EachRecordSpawnsItsEnemyWithTheRecordsValues) {
             builder.MoveStep(1);
             auto& diver = dynamic_cast<tMeanTama&>(form.DXSpriteEngine1.At(form.DXSpriteEngine1.Count() - 1));
             EXPECT_EQ(diver.Divisor, 10) << "a builder doubles the raw divisor";
-            EXPECT_EQ(form.EnemyCount, 8);
+            EXPECT_EQ(form.Field.EnemyCount, 8);
         }
 
         for (tTamasprite* e : enemies) e->Kill();
         form.DXSpriteEngine1.Dead();
-        EXPECT_EQ(form.EnemyCount, level.Number == 1 ? 0 : 1) << "the built diver is still alive";
+        EXPECT_EQ(form.Field.EnemyCount, level.Number == 1 ? 0 : 1) << "the built diver is still alive";
     }
 }

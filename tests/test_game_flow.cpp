@@ -42,18 +42,18 @@ const std::vector<int> kDefaultScores{150, 140, 130, 120, 110, 100, 90, 80, 70, 
 
 TEST(HallOfFame, RanksAndSettlesNewEntriesBelowEqualScores) {
     Game g;
-    ASSERT_EQ(std::vector<int>(g.form.HallScores, g.form.HallScores + 10), kDefaultScores);
+    ASSERT_EQ(std::vector<int>(g.form.Scores.HallScores, g.form.Scores.HallScores + 10), kDefaultScores);
     const std::pair<int, int> ranks[] = {{1000, 0}, {150, 0}, {149, 1}, {60, 9}, {59, -1}, {0, -1}};
     for (auto [score, rank] : ranks) EXPECT_EQ(g.form.HallRank(score), rank) << score;
 
-    g.form.HallNames[9] = "NEW";
-    g.form.HallScores[9] = 120;
+    g.form.Scores.HallNames[9] = "NEW";
+    g.form.Scores.HallScores[9] = 120;
     g.form.HallSettle();
-    EXPECT_EQ(g.form.HallScores[3], 120);
-    EXPECT_EQ(g.form.HallNames[3], "tremsolt");
-    EXPECT_EQ(g.form.HallScores[4], 120);
-    EXPECT_EQ(g.form.HallNames[4], "NEW");
-    EXPECT_EQ(g.form.HallScores[9], 70);
+    EXPECT_EQ(g.form.Scores.HallScores[3], 120);
+    EXPECT_EQ(g.form.Scores.HallNames[3], "tremsolt");
+    EXPECT_EQ(g.form.Scores.HallScores[4], 120);
+    EXPECT_EQ(g.form.Scores.HallNames[4], "NEW");
+    EXPECT_EQ(g.form.Scores.HallScores[9], 70);
 }
 
 TEST(HallOfFame, StoreKeepsTheTableWithItsCheckAndFallsBackOnDamage) {
@@ -63,15 +63,15 @@ TEST(HallOfFame, StoreKeepsTheTableWithItsCheckAndFallsBackOnDamage) {
     EXPECT_EQ(Unscrambled(stored).substr(0, 15), "*kalvex*0000150");
 
     // A long name and a score beyond the layout come back cut to 8 and capped.
-    g.form.HallNames[0] = "ABCDEFGHIJKL";
-    g.form.HallScores[0] = 123456789;
+    g.form.Scores.HallNames[0] = "ABCDEFGHIJKL";
+    g.form.Scores.HallScores[0] = 123456789;
     g.form.SaveHallOfFame();
     Game reloaded;
     reloaded.machine.Store = g.machine.Store;
     reloaded.form.LoadHallOfFame();
-    EXPECT_EQ(reloaded.form.HallNames[0], "ABCDEFGH");
-    EXPECT_EQ(reloaded.form.HallScores[0], 9999999);
-    EXPECT_EQ(reloaded.form.HallNames[1], "tremsolt");
+    EXPECT_EQ(reloaded.form.Scores.HallNames[0], "ABCDEFGH");
+    EXPECT_EQ(reloaded.form.Scores.HallScores[0], 9999999);
+    EXPECT_EQ(reloaded.form.Scores.HallNames[1], "tremsolt");
 
     struct Damage {
         const char* Why;
@@ -87,10 +87,10 @@ TEST(HallOfFame, StoreKeepsTheTableWithItsCheckAndFallsBackOnDamage) {
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.Why);
         Game h;
-        h.form.HallScores[0] = 5;
+        h.form.Scores.HallScores[0] = 5;
         h.machine.Store.WriteString(TForm1::HallKey, TForm1::HallValue, d.Text);
         h.form.LoadHallOfFame();
-        EXPECT_EQ(std::vector<int>(h.form.HallScores, h.form.HallScores + 10), kDefaultScores);
+        EXPECT_EQ(std::vector<int>(h.form.Scores.HallScores, h.form.Scores.HallScores + 10), kDefaultScores);
         EXPECT_EQ(h.StoredHallText(), stored);
     }
 }
@@ -145,9 +145,9 @@ TEST(KeyEntry, EnterOnTheCodeScreenStartsTheLevelTheCodeNamesAndChecksTheCheat) 
         g.form.ShowLevelCodeScreen();
         g.form.LevelCode = typed;
         g.form.FormKeyDown(13);
-        EXPECT_EQ(g.form.AutoFire, autoFire);
+        EXPECT_EQ(g.form.Field.Hero.AutoFire, autoFire);
         EXPECT_EQ(g.form.GameState, gsPlaying);
-        EXPECT_EQ(g.form.LevelNo, 2u);
+        EXPECT_EQ(g.form.Field.LevelNo, 2u);
         EXPECT_FALSE(g.form.KeyPreview);
         EXPECT_EQ(g.form.DXDraw1.Surface.Height(), 323);
     }
@@ -156,20 +156,20 @@ TEST(KeyEntry, EnterOnTheCodeScreenStartsTheLevelTheCodeNamesAndChecksTheCheat) 
     g.form.ShowLevelCodeScreen();
     g.form.LevelCode = code;
     g.form.FormKeyDown(13);
-    EXPECT_EQ(g.form.LevelNo, 6u);
+    EXPECT_EQ(g.form.Field.LevelNo, 6u);
 }
 
 TEST(KeyEntry, EnterOnTheInitialsScreenPutsTheNameIntoTheHallOfFame) {
     Game g;
     g.form.LevelCode = "LASTCODE";
-    g.form.Score = 135;
+    g.form.Scores.Score = 135;
     g.form.ShowInitialsEntry();
     EXPECT_EQ(g.form.LevelCode, "");
     for (int key : {'Z', 'O', 'E'}) g.form.FormKeyDown(std::uint16_t(key));
     g.form.FormKeyDown(13);
     EXPECT_EQ(g.form.GameState, gsHallOfFame);
-    EXPECT_EQ(g.form.HallScores[2], 135);
-    EXPECT_EQ(g.form.HallNames[2], "ZOE     ");  // padded when the table was drawn
+    EXPECT_EQ(g.form.Scores.HallScores[2], 135);
+    EXPECT_EQ(g.form.Scores.HallNames[2], "ZOE     ");  // padded when the table was drawn
     EXPECT_EQ(g.form.LevelCode, "LASTCODE");
     EXPECT_EQ(Unscrambled(g.StoredHallText()).substr(30, 15), "ZOE     0000135");
 }
@@ -179,50 +179,50 @@ TEST(KeyEntry, EnterOnTheInitialsScreenPutsTheNameIntoTheHallOfFame) {
 TEST(KeyEntry, FullScreenOnTheInitialsScreenKeepsTheNameTypedSoFar) {
     Game g;
     g.form.LevelCode = "LASTCODE";
-    g.form.Score = 135;
+    g.form.Scores.Score = 135;
     g.form.ShowInitialsEntry();
     for (int key : {'Z', 'O'}) g.form.FormKeyDown(std::uint16_t(key));
     g.form.FullScreen1Click();
     EXPECT_TRUE(g.form.DXDraw1.Has(doFullScreen));
     EXPECT_EQ(g.form.GameState, gsTitle);
     EXPECT_TRUE(g.form.DXTimer1.Enabled);
-    EXPECT_EQ(g.form.HallScores[2], 135);
-    EXPECT_EQ(g.form.HallNames[2], "ZO      ");
+    EXPECT_EQ(g.form.Scores.HallScores[2], 135);
+    EXPECT_EQ(g.form.Scores.HallNames[2], "ZO      ");
     EXPECT_EQ(g.form.LevelCode, "LASTCODE");
     EXPECT_EQ(Unscrambled(g.StoredHallText()).substr(30, 15), "ZO      0000135");
 
     // Anywhere else FullScreen leaves the hall alone.
     const std::string stored = g.StoredHallText();
-    g.form.Score = 1000;
+    g.form.Scores.Score = 1000;
     g.form.FullScreen1Click();
-    EXPECT_EQ(g.form.HallScores[0], 150);
+    EXPECT_EQ(g.form.Scores.HallScores[0], 150);
     EXPECT_EQ(g.StoredHallText(), stored);
 }
 
 TEST(StageClear, TallyPaysOutTheTimeAndShowsTheNextCode) {
     Game g;
     g.form.StartGameAt(0);
-    g.form.TimeLeft = 5;
-    g.form.Score = 0;
+    g.form.Field.TimeLeft = 5;
+    g.form.Scores.Score = 0;
     g.form.EnterStageClear();
     EXPECT_EQ(g.form.GameState, gsStageClear);
     EXPECT_EQ(g.form.LevelCode, g.form.CodeForLevel(2));
     int steps = 0;
-    while (g.form.TimeLeft >= 0 && steps < 1000) {
+    while (g.form.Field.TimeLeft >= 0 && steps < 1000) {
         g.form.StageClearTick();
         ++steps;
     }
     EXPECT_EQ(steps, 21 + 5 * 6);
-    EXPECT_EQ(g.form.Score, 600);
-    EXPECT_EQ(g.form.TimeLeft, -1);
+    EXPECT_EQ(g.form.Scores.Score, 600);
+    EXPECT_EQ(g.form.Field.TimeLeft, -1);
 
     // Button 1 after the tally starts the next level.
     g.form.DXInput1.PhysicalDown(InputBit::Button1);
     g.form.DXInput1.Poll();
     g.form.StageClearTick();
     EXPECT_EQ(g.form.GameState, gsPlaying);
-    EXPECT_EQ(g.form.LevelNo, 4u);
-    EXPECT_TRUE(g.form.PlayerReset);
+    EXPECT_EQ(g.form.Field.LevelNo, 4u);
+    EXPECT_TRUE(g.form.Field.Hero.PlayerReset);
 }
 
 TEST(StageClear, TextsShowTheTimeAsTheTallyGoesOn) {
@@ -234,7 +234,7 @@ TEST(StageClear, TextsShowTheTimeAsTheTallyGoesOn) {
     for (const Case& c : cases) {
         Game g;
         g.form.StartGameAt(0);
-        g.form.TimeLeft = c.Time;
+        g.form.Field.TimeLeft = c.Time;
         g.form.EnterStageClear();
         const PictureRef fortext = g.form.FeatureList.Find("fortext");
         const Bitmap entry = fortext->Picture;
@@ -301,7 +301,7 @@ TEST(GameOver, FadesFromWhiteToTheGreyFrameThenWaitsForButtonOne) {
     Game g;
     g.form.StartGameAt(0);
     g.Tick(3);
-    g.form.Score = 10;  // below the whole table
+    g.form.Scores.Score = 10;  // below the whole table
     g.form.StartGameOver();
     Bitmap grey = g.form.DXDraw1.Surface;
     grey.Greyscale(256);
@@ -317,13 +317,13 @@ TEST(GameOver, FadesFromWhiteToTheGreyFrameThenWaitsForButtonOne) {
     EXPECT_EQ(g.form.DXDraw1.Surface.Pixel(128, 200), grey.Pixel(128, 200));
     g.Tick();
     EXPECT_EQ(g.form.GameState, gsTitle);
-    EXPECT_EQ(g.form.Score, 0);
+    EXPECT_EQ(g.form.Scores.Score, 0);
 }
 
 TEST(GameOver, AScoreEqualToTheLastRowAsksForInitials) {
     Game g;
     g.form.StartGameAt(0);
-    g.form.Score = 60;
+    g.form.Scores.Score = 60;
     g.form.LevelCode = "SOMECODE";
     g.form.StartGameOver();
     g.form.DXInput1.PhysicalDown(InputBit::Button1);

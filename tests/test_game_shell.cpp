@@ -186,7 +186,7 @@ TEST(FrameTick, EngineStatesSweepThenMoveWithTheLagThenDrawThenPresentAndPoll) {
         g.form.FormShow();
         g.form.GameState = state;
         g.form.FadeLevel = 250;  // the game-over step only fades, leaving the sprites alone
-        g.form.EnemyCount = 1;   // and play goes on
+        g.form.Field.EnemyCount = 1;   // and play goes on
         TSpriteEngine& engine = g.form.DXSpriteEngine1;
         engine.Add<ProbeSprite>(log, "dead").Kill();
         auto& live = engine.Add<ProbeSprite>(log, "live");
@@ -278,4 +278,14 @@ TEST(MainMenu, StartsWithTheMenuBarsChecksShortcutsAndDisabledPause) {
         EXPECT_EQ(item->Checked, e.Checked);
         EXPECT_EQ(item->Enabled, e.Enabled);
     }
+}
+
+// The dump is gathered from the parts the window owns: each field of the published order comes
+// from exactly one part, so a field a part stops giving is caught here.
+TEST(Dump, GivesEveryPublishedFieldOnceInOrder) {
+    Game game;
+    game.form.FormShow();
+    std::vector<std::string> names;
+    for (const auto& field : game.form.DumpGlobals()) names.push_back(field.first);
+    EXPECT_EQ(names, TForm1::DumpOrder());
 }

@@ -64,8 +64,8 @@ TEST(ArcTables, MatchTheSampleRow) {
     const int x[] = {0, 0, 0, 1, 2, 9, 26, 29, 32, 35, 44, 55, 62, 63, 64, 64, 32, 0};
     const int y[] = {32, 30, 27, 26, 20, 9, 1, 0, 0, 0, 2, 9, 20, 24, 27, 32, 64, 32};
     for (std::size_t k = 0; k < std::size(i); ++k) {
-        EXPECT_EQ(form.ArcX[i[k]], x[k]) << "ArcX[" << i[k] << "]";
-        EXPECT_EQ(form.ArcY[i[k]], y[k]) << "ArcY[" << i[k] << "]";
+        EXPECT_EQ(form.Field.ArcX[i[k]], x[k]) << "ArcX[" << i[k] << "]";
+        EXPECT_EQ(form.Field.ArcY[i[k]], y[k]) << "ArcY[" << i[k] << "]";
     }
 }
 
@@ -77,9 +77,9 @@ TEST(SetUpLevel, PowerOddsFollowThePowerSetting) {
     Game g(data.Path());
     g.form.FormShow();
     for (std::size_t k = 0; k < std::size(cases); ++k) {
-        g.form.LevelNo = std::uint32_t(2 * k);
+        g.form.Field.LevelNo = std::uint32_t(2 * k);
         g.form.StartLevel();
-        EXPECT_EQ(g.form.PowerOdds, cases[k].second) << "power " << cases[k].first;
+        EXPECT_EQ(g.form.Field.PowerOdds, cases[k].second) << "power " << cases[k].first;
     }
 }
 
@@ -93,24 +93,24 @@ TEST(SetUpLevel, FillsTheGridAndListsTheStoneKindsInOrderOfFirstAppearance) {
     LevelData data({twelve, hidden, Level(99)});
     Game g(data.Path());
     g.form.FormShow();
-    g.form.StoneGrid[4][0] = 6;   // row 0 keeps what earlier levels left
-    g.form.StoneGrid[3][11] = 5;  // row 11 is always emptied
+    g.form.Field.StoneGrid[4][0] = 6;   // row 0 keeps what earlier levels left
+    g.form.Field.StoneGrid[3][11] = 5;  // row 11 is always emptied
 
     g.form.StartLevel();
-    EXPECT_EQ(g.form.StoneKindCount, 12);
-    EXPECT_EQ(std::vector<int>(g.form.StoneKinds, g.form.StoneKinds + 13),
+    EXPECT_EQ(g.form.Field.StoneKindCount, 12);
+    EXPECT_EQ(std::vector<int>(g.form.Field.StoneKinds, g.form.Field.StoneKinds + 13),
               (std::vector<int>{12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
-    EXPECT_EQ(g.form.StoneGrid[0][1], 12);
-    EXPECT_EQ(g.form.StoneGrid[9][6], 7);
-    EXPECT_EQ(g.form.StoneGrid[4][0], 6);
-    EXPECT_EQ(g.form.StoneGrid[3][11], 0);
+    EXPECT_EQ(g.form.Field.StoneGrid[0][1], 12);
+    EXPECT_EQ(g.form.Field.StoneGrid[9][6], 7);
+    EXPECT_EQ(g.form.Field.StoneGrid[4][0], 6);
+    EXPECT_EQ(g.form.Field.StoneGrid[3][11], 0);
 
     g.form.StartLevel();
-    EXPECT_EQ(g.form.StoneGrid[9][1], 3);
-    EXPECT_EQ(g.form.StoneGrid[0][2], 19);
-    ASSERT_EQ(g.form.StoneKindCount, 1);  // nothing listable: one random kind from 1 to 4
-    EXPECT_GE(g.form.StoneKinds[0], 1);
-    EXPECT_LE(g.form.StoneKinds[0], 4);
+    EXPECT_EQ(g.form.Field.StoneGrid[9][1], 3);
+    EXPECT_EQ(g.form.Field.StoneGrid[0][2], 19);
+    ASSERT_EQ(g.form.Field.StoneKindCount, 1);  // nothing listable: one random kind from 1 to 4
+    EXPECT_GE(g.form.Field.StoneKinds[0], 1);
+    EXPECT_LE(g.form.Field.StoneKinds[0], 4);
 }
 
 TEST(StartLevel, BuildsThePlayScreenOfTheNextLevel) {
@@ -119,8 +119,8 @@ TEST(StartLevel, BuildsThePlayScreenOfTheNextLevel) {
     g.form.FormShow();
     g.form.StartGameAt(0);
     EXPECT_EQ(g.form.GameState, gsPlaying);
-    EXPECT_EQ(g.form.LevelNo, 2u);
-    EXPECT_EQ(g.form.TimeLeft, 42);
+    EXPECT_EQ(g.form.Field.LevelNo, 2u);
+    EXPECT_EQ(g.form.Field.TimeLeft, 42);
     EXPECT_TRUE(g.form.DXTimer1.Enabled);
     EXPECT_TRUE(g.form.MainMenu1.ByName("Pause1")->Enabled);
     EXPECT_TRUE(g.form.ImageList.Find("stones"));
@@ -145,11 +145,11 @@ TEST(StartLevel, AfterTheLastLevelNoLevelIsSetUp) {
     LevelData data(std::vector<LevelRecord>(120, Level(42)));
     Game g(data.Path());
     g.form.FormShow();
-    g.form.LevelNo = 238;
+    g.form.Field.LevelNo = 238;
     g.form.StartLevel();
-    EXPECT_EQ(g.form.LevelNo, 240u);
+    EXPECT_EQ(g.form.Field.LevelNo, 240u);
     g.form.StartLevel();
-    EXPECT_EQ(g.form.LevelNo, 240u);
+    EXPECT_EQ(g.form.Field.LevelNo, 240u);
     EXPECT_EQ(g.form.GameState, gsEnding);
     EXPECT_TRUE(g.machine.Boxes.Shown.empty());
 }
@@ -165,18 +165,18 @@ TEST(InGameTick, ClockRunsOutOnTheTickTheArithmeticSays) {
         Game g(data.Path());
         g.form.FormShow();
         g.form.HighFx = 0;
-        g.form.ClockTicks = c.ClockTicks;
+        g.form.Field.ClockTicks = c.ClockTicks;
         g.form.StartGameAt(0);
-        g.form.EnemyCount = 1;  // keeps the level from clearing
-        g.form.FreezeTime = c.Freeze;
+        g.form.Field.EnemyCount = 1;  // keeps the level from clearing
+        g.form.Field.FreezeTime = c.Freeze;
         const int expected = c.Freeze + c.ClockTicks + 1 + 129 * (c.Time - 1);
         int tick = 0;
-        while (!g.form.GameOverPending && tick < 100000) {
+        while (!g.form.Field.GameOverPending && tick < 100000) {
             g.form.InGameTick();
             ++tick;
         }
         EXPECT_EQ(tick, expected);
-        EXPECT_EQ(g.form.TimeLeft, 0);
+        EXPECT_EQ(g.form.Field.TimeLeft, 0);
         EXPECT_EQ(g.form.TimeUnitsDigit->Glyph, 0);
         EXPECT_EQ(g.form.TimeTensDigit->Glyph, 0);
         g.form.InGameTick();
@@ -190,11 +190,11 @@ TEST(InGameTick, HurryAtEachOfTheLastNineUnits) {
     g.form.FormShow();
     g.form.HighFx = 0;
     g.form.StartGameAt(0);
-    g.form.EnemyCount = 1;
+    g.form.Field.EnemyCount = 1;
     g.machine.Sound.Played.clear();
-    while (!g.form.GameOverPending) g.form.InGameTick();
+    while (!g.form.Field.GameOverPending) g.form.InGameTick();
     EXPECT_EQ(std::count(g.machine.Sound.Played.begin(), g.machine.Sound.Played.end(), "hurry"), 9);
-    EXPECT_TRUE(g.form.Hurry);
+    EXPECT_TRUE(g.form.Field.Hurry);
 }
 
 TEST(InGameTick, NoEnemyLeftClearsTheStageAndAPendingGameOverComesFirst) {
@@ -202,7 +202,7 @@ TEST(InGameTick, NoEnemyLeftClearsTheStageAndAPendingGameOverComesFirst) {
     Game g(data.Path());
     g.form.FormShow();
     g.form.StartGameAt(0);
-    g.form.GameOverPending = true;
+    g.form.Field.GameOverPending = true;
     g.form.InGameTick();
     EXPECT_EQ(g.form.GameState, gsGameOver);
     EXPECT_FALSE(g.form.MainMenu1.ByName("Pause1")->Enabled);

@@ -74,8 +74,8 @@ struct Game {
         : machine{headless.Window, headless.Boxes, headless.Sound, headless.Store, headless.Desktop,
                   GORBIN_DATA_DIR, 7, mail, headless.Forms} {
         for (int i = 0; i < 10; ++i) {
-            main.HallScores[i] = 1000 - 100 * i;
-            main.HallNames[i] = "p" + std::to_string(i);
+            main.Scores.HallScores[i] = 1000 - 100 * i;
+            main.Scores.HallNames[i] = "p" + std::to_string(i);
         }
         main.RunCount = 7;
     }
@@ -353,8 +353,8 @@ TEST(MailText, HoldsTheTableAndOnlyTheExtrasChosen) {
     const char* names[10] = {"AB      ", "*kalvex*", "x", "", "y  ", "zz", "a b", "q", "w", "e "};
     const int scores[10] = {150, 140, 0, 99999, -5, 7, 8, 9, 10, 2147483647};
     for (int i = 0; i < 10; ++i) {
-        game.main.HallNames[i] = names[i];
-        game.main.HallScores[i] = scores[i];
+        game.main.Scores.HallNames[i] = names[i];
+        game.main.Scores.HallScores[i] = scores[i];
     }
     const std::string head = "From:Gorbin(me@example.net)\r\nDate:03/14/25 at 13:05:09. x 7\r\n" +
                              ScoreRows(names, scores);

@@ -63,8 +63,8 @@ protected:
         tplayer& hero = form.DXSpriteEngine1.Add<tplayer>();
         hero.X = x;
         hero.Y = y;
-        form.PlayerX = x - 38;
-        form.PlayerY = y - 34;
+        form.Field.Hero.PlayerX = x - 38;
+        form.Field.Hero.PlayerY = y - 34;
         return hero;
     }
 
@@ -105,30 +105,30 @@ TEST_F(Playfield, BackdropScrollsOnePixelPerStepWithAPeriodOf32) {
 }
 
 TEST_F(Playfield, StoneMapFillsTheGridWithFillerAndTheHiddenColumnWithMinusOne) {
-    form.StoneGrid[4][0] = 7;
-    form.StoneGrid[4][11] = 7;
+    form.Field.StoneGrid[4][0] = 7;
+    form.Field.StoneGrid[4][11] = 7;
     tstonemap& map = form.DXSpriteEngine1.Add<tstonemap>();
     EXPECT_EQ(map.Y, 164);
     for (int c = 0; c <= 8; ++c)
         for (int r = 1; r <= 10; ++r) {
-            EXPECT_TRUE(form.StoneGrid[c][r] == 1 || form.StoneGrid[c][r] == 2) << c << "," << r;
-            EXPECT_EQ(map.Cell(c, r), form.StoneGrid[c][r]);
+            EXPECT_TRUE(form.Field.StoneGrid[c][r] == 1 || form.Field.StoneGrid[c][r] == 2) << c << "," << r;
+            EXPECT_EQ(map.Cell(c, r), form.Field.StoneGrid[c][r]);
         }
-    for (int r = 1; r <= 11; ++r) EXPECT_EQ(form.StoneGrid[9][r], -1);
-    EXPECT_EQ(form.StoneGrid[4][11], 0);
-    EXPECT_EQ(form.StoneGrid[4][0], 7);  // row 0 is outside what the map mirrors
+    for (int r = 1; r <= 11; ++r) EXPECT_EQ(form.Field.StoneGrid[9][r], -1);
+    EXPECT_EQ(form.Field.StoneGrid[4][11], 0);
+    EXPECT_EQ(form.Field.StoneGrid[4][0], 7);  // row 0 is outside what the map mirrors
 }
 
 TEST_F(Playfield, StoneMapSlidesInAndShowsTheGridOnRequest) {
     tstonemap& map = form.DXSpriteEngine1.Add<tstonemap>();
-    form.StoneGrid[2][0] = 5;
-    form.StoneGrid[2][3] = 13;
-    form.MapToTop = form.MapSlide = form.MapRefresh = true;
+    form.Field.StoneGrid[2][0] = 5;
+    form.Field.StoneGrid[2][3] = 13;
+    form.Field.MapToTop = form.Field.MapSlide = form.Field.MapRefresh = true;
 
     map.MoveStep(1);
     EXPECT_EQ(map.Y, -236);  // to the top, then the first slide
-    EXPECT_FALSE(form.MapToTop);
-    EXPECT_FALSE(form.MapRefresh);
+    EXPECT_FALSE(form.Field.MapToTop);
+    EXPECT_FALSE(form.Field.MapRefresh);
     EXPECT_EQ(map.Cell(2, 3), 13);
     EXPECT_EQ(map.Cell(2, 0), 0);  // row 0 is never shown
 
@@ -138,17 +138,17 @@ TEST_F(Playfield, StoneMapSlidesInAndShowsTheGridOnRequest) {
         ++steps;
     }
     EXPECT_EQ(steps, 60);
-    EXPECT_TRUE(form.MapSlide);  // cleared on the step after arriving
+    EXPECT_TRUE(form.Field.MapSlide);  // cleared on the step after arriving
     map.MoveStep(1);
-    EXPECT_FALSE(form.MapSlide);
+    EXPECT_FALSE(form.Field.MapSlide);
     EXPECT_EQ(map.Y, 0);
 }
 
 TEST_F(Playfield, StoneMapHidesDuringTheStageClearYetObeysTheFlags) {
     tstonemap& map = form.DXSpriteEngine1.Add<tstonemap>();
     form.GameState = gsStageClear;
-    form.StoneGrid[0][1] = 9;
-    form.MapRefresh = true;
+    form.Field.StoneGrid[0][1] = 9;
+    form.Field.MapRefresh = true;
     map.MoveStep(1);
     EXPECT_FALSE(map.Visible);
     EXPECT_EQ(map.Cell(0, 1), 9);
@@ -224,7 +224,7 @@ TEST_F(Playfield, ShotShowsItsStoneAndDiesBelowTheFloor) {
 TEST_F(Playfield, ShotTouchingAnythingWhileTheStonesSlideInDies) {
     TShot& shot = Shot(120, 200, 0, -1.0f);
     TShot& other = Shot(122, 202, 0, -1.0f);
-    form.MapSlide = true;
+    form.Field.MapSlide = true;
     shot.MoveStep(1);
     EXPECT_TRUE(shot.Dead());
     EXPECT_FALSE(other.Dead());
@@ -274,28 +274,28 @@ TEST_F(Playfield, LandingSettlesTheStoneAndClearsItsGroup) {
         SCOPED_TRACE(c.what);
         form.DXSpriteEngine1.Clear();
         machine.Sound.Played.clear();
-        std::fill(&form.StoneGrid[0][0], &form.StoneGrid[0][0] + 17 * 17, 0);
-        for (const Cell& s : c.stones) form.StoneGrid[s.col][s.row] = s.value;
-        form.Score = 0;
-        form.Cheer = false;
-        form.GroupCount = -1;
+        std::fill(&form.Field.StoneGrid[0][0], &form.Field.StoneGrid[0][0] + 17 * 17, 0);
+        for (const Cell& s : c.stones) form.Field.StoneGrid[s.col][s.row] = s.value;
+        form.Scores.Score = 0;
+        form.Field.Hero.Cheer = false;
+        form.Field.GroupCount = -1;
 
         Fly(Shot(120, c.y, 0, c.dirY, 0));
 
-        for (const Cell& a : c.after) EXPECT_EQ(form.StoneGrid[a.col][a.row], a.value) << a.col << "," << a.row;
-        EXPECT_EQ(form.GroupCount, c.groupCount);
-        EXPECT_EQ(form.Score, c.points);
-        EXPECT_EQ(form.Cheer, c.cheer);
-        EXPECT_TRUE(form.MapRefresh);
+        for (const Cell& a : c.after) EXPECT_EQ(form.Field.StoneGrid[a.col][a.row], a.value) << a.col << "," << a.row;
+        EXPECT_EQ(form.Field.GroupCount, c.groupCount);
+        EXPECT_EQ(form.Scores.Score, c.points);
+        EXPECT_EQ(form.Field.Hero.Cheer, c.cheer);
+        EXPECT_TRUE(form.Field.MapRefresh);
         ASSERT_FALSE(machine.Sound.Played.empty());
         EXPECT_EQ(machine.Sound.Played.back(), c.lastSound);
     }
 }
 
 TEST_F(Playfield, RewardsAppearAtTheStoneThatStoppedTheShot) {
-    form.StoneGrid[4][3] = 7;
-    form.StoneGrid[3][4] = 1;
-    form.StoneGrid[2][4] = 1;
+    form.Field.StoneGrid[4][3] = 7;
+    form.Field.StoneGrid[3][4] = 1;
+    form.Field.StoneGrid[2][4] = 1;
     Fly(Shot(120, 282, 0, -1.08f, 0));
     const auto labels = All<tbonusscore>();
     ASSERT_EQ(labels.size(), 1u);
@@ -337,13 +337,13 @@ TEST_F(Playfield, GroupSearchReachesColumnNineAndRowTwelveButNoFurther) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         form.DXSpriteEngine1.Clear();
-        std::fill(&form.WorkGrid[0][0], &form.WorkGrid[0][0] + 17 * 17, 0);
-        for (const Cell& s : c.stones) form.WorkGrid[s.col][s.row] = s.value;
-        form.GroupCount = 0;
+        std::fill(&form.Field.WorkGrid[0][0], &form.Field.WorkGrid[0][0] + 17 * 17, 0);
+        for (const Cell& s : c.stones) form.Field.WorkGrid[s.col][s.row] = s.value;
+        form.Field.GroupCount = 0;
         form.ClearGroup(c.start.col, c.start.row, c.start.value);
-        EXPECT_EQ(form.GroupCount, c.groupCount);
+        EXPECT_EQ(form.Field.GroupCount, c.groupCount);
         EXPECT_EQ(CountOf<TFX1>(), c.sparkles);
-        for (const Cell& a : c.after) EXPECT_EQ(form.WorkGrid[a.col][a.row], a.value) << a.col << "," << a.row;
+        for (const Cell& a : c.after) EXPECT_EQ(form.Field.WorkGrid[a.col][a.row], a.value) << a.col << "," << a.row;
     }
 }
 
@@ -370,13 +370,13 @@ TEST_F(Playfield, AwardTiersFollowTheGroupSize) {
         SCOPED_TRACE(c.groupCount);
         form.DXSpriteEngine1.Clear();
         machine.Sound.Played.clear();
-        form.Score = 0;
-        form.Cheer = false;
-        form.CheerTime = 0;
-        form.GroupCount = c.groupCount;
+        form.Scores.Score = 0;
+        form.Field.Hero.Cheer = false;
+        form.Field.Hero.CheerTime = 0;
+        form.Field.GroupCount = c.groupCount;
         form.RewardGroup(4, 3);
 
-        EXPECT_EQ(form.Score, c.points);
+        EXPECT_EQ(form.Scores.Score, c.points);
         EXPECT_EQ(CountOf<Tbonus>(), c.items);
         const auto labels = All<tbonusscore>();
         if (c.label < 0) {
@@ -385,14 +385,14 @@ TEST_F(Playfield, AwardTiersFollowTheGroupSize) {
             ASSERT_EQ(labels.size(), 1u);
             EXPECT_EQ(labels[0]->Pattern, c.label);
         }
-        EXPECT_EQ(form.Cheer, c.cheer);
-        EXPECT_EQ(form.CheerTime, c.cheer ? 5 : 0);
+        EXPECT_EQ(form.Field.Hero.Cheer, c.cheer);
+        EXPECT_EQ(form.Field.Hero.CheerTime, c.cheer ? 5 : 0);
         EXPECT_EQ(machine.Sound.Played, c.sounds);
     }
 }
 
 TEST_F(Playfield, FirstRewardItemPopsFromTheCellAndSmallGroupsThrowThreeMore) {
-    form.GroupCount = 3;
+    form.Field.GroupCount = 3;
     form.RewardGroup(4, 3);
     const auto items = All<Tbonus>();
     ASSERT_EQ(items.size(), 4u);
@@ -422,26 +422,26 @@ TEST_F(Playfield, HeroWalksToTheWallsAndStops) {
         Hold({c.key});
         for (int i = 0; i < 60; ++i) hero.MoveStep(1);
         EXPECT_EQ(hero.X, c.stopX);
-        EXPECT_EQ(form.PlayerX, c.stopX - 38);
-        EXPECT_EQ(form.PlayerY, 246);
-        EXPECT_EQ(form.PlayerPose, c.pose);
+        EXPECT_EQ(form.Field.Hero.PlayerX, c.stopX - 38);
+        EXPECT_EQ(form.Field.Hero.PlayerY, 246);
+        EXPECT_EQ(form.Field.Hero.PlayerPose, c.pose);
     }
 }
 
 TEST_F(Playfield, ButtonOneAimsAndOnlyAFreshPressThrows) {
-    form.StoneKindCount = 1;
-    form.StoneKinds[0] = 3;
-    form.PowerOdds = 10;
-    form.NextStone = 5;
-    form.AimIndex = 32;
+    form.Field.StoneKindCount = 1;
+    form.Field.StoneKinds[0] = 3;
+    form.Field.PowerOdds = 10;
+    form.Field.Hero.NextStone = 5;
+    form.Field.Hero.AimIndex = 32;
     tplayer& hero = Hero();
 
     Hold({InputBit::Button1});
     hero.MoveStep(1);
-    EXPECT_EQ(form.Aiming, 1);
-    EXPECT_TRUE(form.AimShown);
-    EXPECT_EQ(form.ArcLift, 80);
-    EXPECT_EQ(form.PlayerPose, 3);
+    EXPECT_EQ(form.Field.Hero.Aiming, 1);
+    EXPECT_TRUE(form.Field.Hero.AimShown);
+    EXPECT_EQ(form.Field.Hero.ArcLift, 80);
+    EXPECT_EQ(form.Field.Hero.PlayerPose, 3);
     EXPECT_EQ(CountOf<TShot>(), 0);
 
     Hold({InputBit::Button1});  // still held
@@ -456,8 +456,8 @@ TEST_F(Playfield, ButtonOneAimsAndOnlyAFreshPressThrows) {
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(shots[0]->Kind, 5);
     EXPECT_EQ(shots[0]->Speed, 6);
-    EXPECT_EQ(form.Aiming, 0);
-    EXPECT_FALSE(form.AimShown);
+    EXPECT_EQ(form.Field.Hero.Aiming, 0);
+    EXPECT_FALSE(form.Field.Hero.AimShown);
 }
 
 TEST_F(Playfield, AimingSteersWithinTheArcAndTheWalls) {
@@ -484,16 +484,16 @@ TEST_F(Playfield, AimingSteersWithinTheArcAndTheWalls) {
         SCOPED_TRACE(c.what);
         form.DXSpriteEngine1.Clear();
         tplayer& hero = Hero(c.playerX + 38);
-        form.Aiming = 1;
-        form.AimShown = true;
-        form.AimStraight = 0;
-        form.AimIndex = c.aimIndex;
+        form.Field.Hero.Aiming = 1;
+        form.Field.Hero.AimShown = true;
+        form.Field.Hero.AimStraight = 0;
+        form.Field.Hero.AimIndex = c.aimIndex;
         Hold(c.keys);
         hero.MoveStep(1);
-        EXPECT_EQ(form.AimIndex, c.afterIndex);
-        EXPECT_EQ(form.Aiming, c.aiming);
-        EXPECT_EQ(form.AimShown, c.aiming == 1);
-        EXPECT_EQ(form.AimStraight, c.straight);
+        EXPECT_EQ(form.Field.Hero.AimIndex, c.afterIndex);
+        EXPECT_EQ(form.Field.Hero.Aiming, c.aiming);
+        EXPECT_EQ(form.Field.Hero.AimShown, c.aiming == 1);
+        EXPECT_EQ(form.Field.Hero.AimStraight, c.straight);
         EXPECT_EQ(hero.X, c.playerX + 38);  // aiming never walks
     }
 }
@@ -515,9 +515,9 @@ TEST_F(Playfield, FireKeepsTheThrowInsideTheWalls) {
         SCOPED_TRACE(c.playerX);
         form.DXSpriteEngine1.Clear();
         tplayer& hero = Hero(c.playerX + 38);
-        form.AimIndex = c.aimIndex;
+        form.Field.Hero.AimIndex = c.aimIndex;
         hero.Fire();
-        EXPECT_EQ(form.AimIndex, c.firedIndex);
+        EXPECT_EQ(form.Field.Hero.AimIndex, c.firedIndex);
         const auto shots = All<TShot>();
         ASSERT_EQ(shots.size(), 1u);
         EXPECT_EQ(shots[0]->X, c.shotX);
@@ -533,30 +533,30 @@ TEST_F(Playfield, StraightUpIsTrulyStraightAndTheMarkerTopDriftsRight) {
     for (const Case& c : cases) {
         form.DXSpriteEngine1.Clear();
         tplayer& hero = Hero();
-        form.AimIndex = 32;
-        form.AimStraight = c.straight;
-        form.AimShown = true;
+        form.Field.Hero.AimIndex = 32;
+        form.Field.Hero.AimStraight = c.straight;
+        form.Field.Hero.AimShown = true;
         hero.Fire();
         const auto shots = All<TShot>();
         ASSERT_EQ(shots.size(), 1u);
         EXPECT_FLOAT_EQ(shots[0]->DirX, c.dirX);
         EXPECT_FLOAT_EQ(shots[0]->DirY, -1.08f);
-        EXPECT_EQ(form.AimStraight, 0);
-        EXPECT_FALSE(form.AimShown);
-        EXPECT_EQ(form.PlayerPose, 3);
+        EXPECT_EQ(form.Field.Hero.AimStraight, 0);
+        EXPECT_FALSE(form.Field.Hero.AimShown);
+        EXPECT_EQ(form.Field.Hero.PlayerPose, 3);
     }
 }
 
 TEST_F(Playfield, NextStoneIsTheLevelsKindOrNowAndThenThePowerStone) {
-    form.StoneKindCount = 1;
-    form.StoneKinds[0] = 5;
-    form.PowerOdds = 2;
-    form.NextStone = 4;
-    form.AimIndex = 32;
+    form.Field.StoneKindCount = 1;
+    form.Field.StoneKinds[0] = 5;
+    form.Field.PowerOdds = 2;
+    form.Field.Hero.NextStone = 4;
+    form.Field.Hero.AimIndex = 32;
     tplayer& hero = Hero();
     int power = 0, plain = 0;
     for (int i = 0; i < 400; ++i) {
-        const int thrown = form.NextStone;
+        const int thrown = form.Field.Hero.NextStone;
         hero.Fire();
         TShot* shot = All<TShot>().back();
         EXPECT_EQ(shot->Kind, thrown);
@@ -565,19 +565,19 @@ TEST_F(Playfield, NextStoneIsTheLevelsKindOrNowAndThenThePowerStone) {
             EXPECT_TRUE(shot->Looping);
             EXPECT_EQ(shot->PatternCount, 2);
         }
-        ASSERT_TRUE(form.NextStone == 4 || form.NextStone == PowerStone) << form.NextStone;
-        (form.NextStone == PowerStone ? power : plain) += 1;
+        ASSERT_TRUE(form.Field.Hero.NextStone == 4 || form.Field.Hero.NextStone == PowerStone) << form.Field.Hero.NextStone;
+        (form.Field.Hero.NextStone == PowerStone ? power : plain) += 1;
     }
     EXPECT_GT(power, 0);
     EXPECT_GT(plain, power);
 }
 
 TEST_F(Playfield, AutoFireThrowsEveryFourthStepAndKeepsCountAcrossReleases) {
-    form.AutoFire = 1;
-    form.AimIndex = 32;
-    form.StoneKindCount = 1;
-    form.StoneKinds[0] = 1;
-    form.PowerOdds = 10;
+    form.Field.Hero.AutoFire = 1;
+    form.Field.Hero.AimIndex = 32;
+    form.Field.StoneKindCount = 1;
+    form.Field.StoneKinds[0] = 1;
+    form.Field.PowerOdds = 10;
     tplayer& hero = Hero();
     Hold({InputBit::Button2, InputBit::Left});
     std::vector<int> shotsAfter;
@@ -587,7 +587,7 @@ TEST_F(Playfield, AutoFireThrowsEveryFourthStepAndKeepsCountAcrossReleases) {
     }
     EXPECT_EQ(shotsAfter, (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 2}));
     EXPECT_EQ(hero.X, 150);
-    EXPECT_EQ(form.Aiming, 0);
+    EXPECT_EQ(form.Field.Hero.Aiming, 0);
 
     for (int i = 0; i < 3; ++i) hero.MoveStep(1);
     Hold({});
@@ -599,14 +599,14 @@ TEST_F(Playfield, AutoFireThrowsEveryFourthStepAndKeepsCountAcrossReleases) {
 
 TEST_F(Playfield, ButtonTwoWithoutTheCheatFreezesTheHero) {
     tplayer& hero = Hero();
-    form.PlayerX = 99;  // whatever was published before
+    form.Field.Hero.PlayerX = 99;  // whatever was published before
     const int frame = hero.PatternBase;
     Hold({InputBit::Button2, InputBit::Left, InputBit::Button1});
     for (int i = 0; i < 20; ++i) hero.MoveStep(1);
     EXPECT_EQ(hero.X, 150);
     EXPECT_EQ(hero.PatternBase, frame);
-    EXPECT_EQ(form.PlayerX, 99);
-    EXPECT_EQ(form.Aiming, 0);
+    EXPECT_EQ(form.Field.Hero.PlayerX, 99);
+    EXPECT_EQ(form.Field.Hero.Aiming, 0);
     EXPECT_EQ(CountOf<TShot>(), 0);
 }
 
@@ -616,7 +616,7 @@ TEST_F(Playfield, ShieldBlinksEveryFourthStepAndKeepsBonusesAway) {
     item.X = 145;
     item.Y = 285;
     item.Kind = 0;
-    form.ShieldTime = 9;
+    form.Field.Hero.ShieldTime = 9;
     std::vector<bool> visible;
     for (int i = 0; i < 9; ++i) {
         hero.MoveStep(1);
@@ -624,7 +624,7 @@ TEST_F(Playfield, ShieldBlinksEveryFourthStepAndKeepsBonusesAway) {
     }
     EXPECT_EQ(visible, (std::vector<bool>{true, false, false, false, false, true, true, true, true}));
     EXPECT_FALSE(item.Dead());
-    EXPECT_EQ(form.ShieldTime, 0);
+    EXPECT_EQ(form.Field.Hero.ShieldTime, 0);
     hero.MoveStep(1);
     EXPECT_TRUE(item.Dead());
 }
@@ -637,7 +637,7 @@ TEST_F(Playfield, CollectedItemsPayByTier) {
         SCOPED_TRACE(c.kind);
         form.DXSpriteEngine1.Clear();
         machine.Sound.Played.clear();
-        form.Score = 0;
+        form.Scores.Score = 0;
         tplayer& hero = Hero();
         Tbonus& item = form.DXSpriteEngine1.Add<Tbonus>();
         item.X = 145;
@@ -645,7 +645,7 @@ TEST_F(Playfield, CollectedItemsPayByTier) {
         item.Kind = c.kind;
         hero.MoveStep(1);
         EXPECT_TRUE(item.Dead());
-        EXPECT_EQ(form.Score, c.points);
+        EXPECT_EQ(form.Scores.Score, c.points);
         EXPECT_EQ(TimesPlayed("collect"), 1);
         const auto labels = All<tsmallscore>();
         ASSERT_EQ(labels.size(), 1u);
@@ -657,24 +657,24 @@ TEST_F(Playfield, CollectedItemsPayByTier) {
 
 TEST_F(Playfield, HitHeroShowsItsHitFrameAndStopsPublishing) {
     tplayer& hero = Hero();
-    form.GameOverPending = true;
-    form.PlayerX = 1;
+    form.Field.GameOverPending = true;
+    form.Field.Hero.PlayerX = 1;
     Hold({InputBit::Right});
     hero.MoveStep(1);
     EXPECT_EQ(hero.PatternBase, 8);
     EXPECT_EQ(hero.X, 153);  // input still read
-    EXPECT_EQ(form.PlayerX, 1);
+    EXPECT_EQ(form.Field.Hero.PlayerX, 1);
 }
 
 TEST_F(Playfield, StageClearHopCyclesWithAPuffAndWalksWallToWall) {
     tplayer& hero = Hero(150, 280);
     form.GameState = gsStageClear;
-    form.PlayerPose = 1;
-    form.HopPos = 0;
+    form.Field.Hero.PlayerPose = 1;
+    form.Field.Hero.HopPos = 0;
     hero.MoveStep(1);
     EXPECT_EQ(hero.Y, 316);  // the very first cycle starts from the floor
 
-    form.HopPos = 32;
+    form.Field.Hero.HopPos = 32;
     std::vector<double> ys;
     for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(CountOf<TFX1>(), 0) << "puff too early, step " << i;
@@ -684,7 +684,7 @@ TEST_F(Playfield, StageClearHopCyclesWithAPuffAndWalksWallToWall) {
     EXPECT_EQ(ys.front(), 284);
     EXPECT_EQ(*std::min_element(ys.begin(), ys.end()), 252);
     EXPECT_EQ(ys.back(), 273);
-    EXPECT_EQ(form.HopPos, 32);
+    EXPECT_EQ(form.Field.Hero.HopPos, 32);
     const auto puffs = All<TFX1>();
     ASSERT_EQ(puffs.size(), 1u);
     EXPECT_EQ(puffs[0]->Image, form.FeatureList.Item(6));
@@ -692,14 +692,14 @@ TEST_F(Playfield, StageClearHopCyclesWithAPuffAndWalksWallToWall) {
 
     // Walking left from x 18: 15, then the turn, then back right.
     hero.X = 18;
-    form.PlayerPose = 1;
+    form.Field.Hero.PlayerPose = 1;
     std::vector<double> xs;
     for (int i = 0; i < 3; ++i) {
         hero.MoveStep(1);
         xs.push_back(hero.X);
     }
     EXPECT_EQ(xs, (std::vector<double>{15, 15, 18}));
-    EXPECT_EQ(form.PlayerPose, 2);
+    EXPECT_EQ(form.Field.Hero.PlayerPose, 2);
 }
 
 // ---- marker, gauge and preview -----------------------------------------------------------------
@@ -707,16 +707,16 @@ TEST_F(Playfield, StageClearHopCyclesWithAPuffAndWalksWallToWall) {
 TEST_F(Playfield, MarkerAndGaugeRiseIntoPlaceOverTheHero) {
     TArcus& marker = form.DXSpriteEngine1.Add<TArcus>();
     TAngle& gauge = form.DXSpriteEngine1.Add<TAngle>();
-    form.PlayerX = 112;
-    form.PlayerY = 246;
-    form.AimIndex = 32;
-    form.AimShown = true;
-    form.ArcLift = 80;
+    form.Field.Hero.PlayerX = 112;
+    form.Field.Hero.PlayerY = 246;
+    form.Field.Hero.AimIndex = 32;
+    form.Field.Hero.AimShown = true;
+    form.Field.Hero.ArcLift = 80;
     std::vector<int> lifts;
     for (int i = 0; i < 10; ++i) {
         marker.MoveStep(1);
         gauge.MoveStep(1);
-        lifts.push_back(form.ArcLift);
+        lifts.push_back(form.Field.Hero.ArcLift);
     }
     EXPECT_EQ(lifts, (std::vector<int>{70, 60, 50, 40, 30, 20, 10, 0, 0, 0}));
     EXPECT_TRUE(marker.Visible);
@@ -725,7 +725,7 @@ TEST_F(Playfield, MarkerAndGaugeRiseIntoPlaceOverTheHero) {
     EXPECT_EQ(gauge.X, 154);
     EXPECT_EQ(gauge.Y, 270);
 
-    form.AimShown = false;
+    form.Field.Hero.AimShown = false;
     marker.MoveStep(1);
     gauge.MoveStep(1);
     EXPECT_FALSE(marker.Visible);
@@ -739,7 +739,7 @@ TEST_F(Playfield, MarkerAndPreviewShowTheNextStone) {
     TArcus& marker = form.DXSpriteEngine1.Add<TArcus>();
     TPVshot& preview = form.DXSpriteEngine1.Add<TPVshot>();
     for (const Case& c : cases) {
-        form.NextStone = c.nextStone;
+        form.Field.Hero.NextStone = c.nextStone;
         marker.MoveStep(1);
         preview.MoveStep(1);
         EXPECT_EQ(int(marker.PatternPos), c.pattern);

@@ -152,11 +152,11 @@ TEST(MenuCommands, ClearHighscorelistAsksAndOnlyNoKeepsTheTable) {
     const std::pair<MsgButton, bool> cases[] = {{MsgButton::No, false}, {MsgButton::Yes, true}};
     for (auto [answer, cleared] : cases) {
         Game g;
-        g.form.HallScores[0] = 999;
+        g.form.Scores.HallScores[0] = 999;
         g.machine.Boxes.Answers.push_back(answer);
         g.form.ClearHighscores1Click();
         EXPECT_EQ(g.machine.Boxes.Shown.front(), "Really reset highscorelist?\r\n(you cannot undo this step)");
-        EXPECT_EQ(g.form.HallScores[0], cleared ? 150 : 999);
+        EXPECT_EQ(g.form.Scores.HallScores[0], cleared ? 150 : 999);
         EXPECT_EQ(g.machine.Boxes.Shown.size(), cleared ? 2u : 1u);
         EXPECT_TRUE(g.form.DXTimer1.Enabled);
     }
@@ -165,7 +165,7 @@ TEST(MenuCommands, ClearHighscorelistAsksAndOnlyNoKeepsTheTable) {
 TEST(MenuCommands, ResetAsksThenShowsTheTitleWithScoreZeroAndKeepsTheCode) {
     Game g;
     g.form.StartGameAt(0);
-    g.form.Score = 500;
+    g.form.Scores.Score = 500;
     g.form.LevelCode = "KEEP ME";
     g.machine.Boxes.Answers.push_back(MsgButton::No);
     g.form.Reset1Click();
@@ -173,7 +173,7 @@ TEST(MenuCommands, ResetAsksThenShowsTheTitleWithScoreZeroAndKeepsTheCode) {
     g.form.Reset1Click();  // no queued answer: Yes
     EXPECT_EQ(g.machine.Boxes.Shown.back(), "Quit the running game and reset to title-screen?");
     EXPECT_EQ(g.form.GameState, gsTitle);
-    EXPECT_EQ(g.form.Score, 0);
+    EXPECT_EQ(g.form.Scores.Score, 0);
     EXPECT_EQ(g.form.LevelCode, "KEEP ME");
 }
 
@@ -205,8 +205,8 @@ TEST(Pause, FreezesPlayInGreyAndResumesWithTheBannerGoneTwoTicksLater) {
 
 // What a tick would change in play: the clock, the score and every sprite's place.
 std::string PlayState(const TForm1& form) {
-    std::string state = std::to_string(form.TimeLeft) + " " + std::to_string(form.ClockTicks) + " " +
-                        std::to_string(form.Score) + " " + std::to_string(form.EnemyCount) + " " +
+    std::string state = std::to_string(form.Field.TimeLeft) + " " + std::to_string(form.Field.ClockTicks) + " " +
+                        std::to_string(form.Scores.Score) + " " + std::to_string(form.Field.EnemyCount) + " " +
                         std::to_string(int(form.GameState)) + "\n";
     const TSpriteEngine& engine = form.DXSpriteEngine1;
     for (int i = 0; i < engine.Count(); ++i) {
@@ -297,7 +297,7 @@ TEST(Ending, BurstsFirstOnTick251AndThenEvery49th) {
         if (before == 0) bursts.push_back(tick);
     }
     EXPECT_EQ(bursts, (std::vector<int>{251, 300, 349, 398}));
-    g.form.Score = 1;  // below the whole table
+    g.form.Scores.Score = 1;  // below the whole table
     g.form.DXInput1.PhysicalDown(InputBit::Button1);
     g.Tick(2);
     EXPECT_EQ(g.form.GameState, gsTitle);

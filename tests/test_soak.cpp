@@ -201,7 +201,7 @@ private:
         int enemies = 0;
         for (int i = 0; i < g.DXSpriteEngine1.Count(); ++i)
             if (dynamic_cast<const tTamasprite*>(&g.DXSpriteEngine1.At(i))) ++enemies;
-        ASSERT_EQ(g.EnemyCount, enemies);
+        ASSERT_EQ(g.Field.EnemyCount, enemies);
 
         if (g.GameState != lastState_) {
             // A screen that opened this tick holds only what it built: nothing of the last one.
@@ -211,7 +211,7 @@ private:
             if (g.GameState == gsPlaying && lastState_ != gsStageClear) ++figures_.Games;
             if (g.GameState == gsStageClear) ++figures_.StageClears;
             if (g.GameState == gsPlaying)
-                figures_.HighestLevel = std::max(figures_.HighestLevel, int(g.LevelNo / 2));
+                figures_.HighestLevel = std::max(figures_.HighestLevel, int(g.Field.LevelNo / 2));
             lastState_ = g.GameState;
         }
         // The records of sounds and opened pages would grow without end.
@@ -306,7 +306,7 @@ private:
             break;
         case gsStageClear:
             ReleaseAll();
-            if (g.TimeLeft < 0 && Chance(30)) Press(InputBit::Button1);
+            if (g.Field.TimeLeft < 0 && Chance(30)) Press(InputBit::Button1);
             break;
         case gsLevelCode:
         case gsEnterInitials:

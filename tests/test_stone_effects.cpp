@@ -56,8 +56,8 @@ protected:
     // leaves it.
     void FillGrid() {
         for (int c = 0; c <= 8; ++c)
-            for (int r = 0; r <= 12; ++r) form.StoneGrid[c][r] = Plain;
-        for (int r = 0; r <= 12; ++r) form.StoneGrid[9][r] = -1;
+            for (int r = 0; r <= 12; ++r) form.Field.StoneGrid[c][r] = Plain;
+        for (int r = 0; r <= 12; ++r) form.Field.StoneGrid[9][r] = -1;
     }
 
     TShot& Shot(double x, double y, float dirX, float dirY, int kind = 0) {
@@ -116,12 +116,12 @@ TEST_F(SpecialStones, SpecialStoneFiresInsteadOfLanding) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         form.DXSpriteEngine1.Clear();
-        form.Score = 0;
-        form.FreezeTime = 0;
-        form.MapRefresh = false;
+        form.Scores.Score = 0;
+        form.Field.FreezeTime = 0;
+        form.Field.MapRefresh = false;
         machine.Sound.Played.clear();
-        std::fill(&form.StoneGrid[0][0], &form.StoneGrid[0][0] + 17 * 17, 0);
-        form.StoneGrid[4][5] = c.stone;
+        std::fill(&form.Field.StoneGrid[0][0], &form.Field.StoneGrid[0][0] + 17 * 17, 0);
+        form.Field.StoneGrid[4][5] = c.stone;
         TShot& shot = ShotInto(4, 5);
         shot.LastCol = 4;
         shot.LastRow = 6;
@@ -129,12 +129,12 @@ TEST_F(SpecialStones, SpecialStoneFiresInsteadOfLanding) {
         shot.MoveStep(1);
 
         EXPECT_TRUE(shot.Dead());
-        EXPECT_EQ(form.StoneGrid[4][5], 0);
-        EXPECT_EQ(form.StoneGrid[4][6], 0) << "the stone must not settle";
-        EXPECT_TRUE(form.MapRefresh);
+        EXPECT_EQ(form.Field.StoneGrid[4][5], 0);
+        EXPECT_EQ(form.Field.StoneGrid[4][6], 0) << "the stone must not settle";
+        EXPECT_TRUE(form.Field.MapRefresh);
         EXPECT_EQ(Heard(c.sound), c.heard);
-        EXPECT_EQ(form.Score, c.points);
-        EXPECT_EQ(form.FreezeTime, c.freeze);
+        EXPECT_EQ(form.Scores.Score, c.points);
+        EXPECT_EQ(form.Field.FreezeTime, c.freeze);
         EXPECT_EQ(CountOf<tlazer>(), c.beams);
         EXPECT_EQ(CountOf<Tbonus>(), c.items);
     }
@@ -142,15 +142,15 @@ TEST_F(SpecialStones, SpecialStoneFiresInsteadOfLanding) {
 
 TEST_F(SpecialStones, TimerStoneFreezesForThreeHundredFiftyTicksAfresh) {
     for (int running : {0, 100, 349}) {
-        form.FreezeTime = running;
-        form.StoneGrid[2][3] = TimerStone;
+        form.Field.FreezeTime = running;
+        form.Field.StoneGrid[2][3] = TimerStone;
         ShotInto(2, 3).MoveStep(1);
-        EXPECT_EQ(form.FreezeTime, 350) << "freeze running " << running;
+        EXPECT_EQ(form.Field.FreezeTime, 350) << "freeze running " << running;
     }
 }
 
 TEST_F(SpecialStones, BonusStonePaysAFountainOfStarsThreeItemsAndTheLabel) {
-    form.StoneGrid[6][4] = BonusStone;
+    form.Field.StoneGrid[6][4] = BonusStone;
     ShotInto(6, 4).MoveStep(1);
 
     const auto stars = All<TFX3>();
@@ -160,7 +160,7 @@ TEST_F(SpecialStones, BonusStonePaysAFountainOfStarsThreeItemsAndTheLabel) {
         EXPECT_EQ(star->Image->Name, "Fx7");
         EXPECT_FALSE(star->Looping);
     }
-    EXPECT_EQ(form.Score, 5000);
+    EXPECT_EQ(form.Scores.Score, 5000);
     EXPECT_EQ(CountOf<Tbonus>(), 3);
     const auto labels = All<tbonusscore>();
     ASSERT_EQ(labels.size(), 1u);
@@ -187,7 +187,7 @@ TEST_F(SpecialStones, BombClearsItsPatchAndNothingElse) {
         SCOPED_TRACE(c.what);
         form.DXSpriteEngine1.Clear();
         FillGrid();
-        form.StoneGrid[c.col][c.row] = BombStone;
+        form.Field.StoneGrid[c.col][c.row] = BombStone;
         TShot& shot = ShotInto(c.col, c.row);
 
         shot.MoveStep(1);
@@ -197,7 +197,7 @@ TEST_F(SpecialStones, BombClearsItsPatchAndNothingElse) {
             for (int row = 0; row <= 12; ++row) {
                 const int before = col == 9 ? -1 : Plain;
                 const int expected = c.cleared.count({col, row}) ? 0 : before;
-                EXPECT_EQ(form.StoneGrid[col][row], expected) << col << "," << row;
+                EXPECT_EQ(form.Field.StoneGrid[col][row], expected) << col << "," << row;
             }
         const auto blasts = All<Texplosion>();
         ASSERT_EQ(blasts.size(), 1u);
@@ -205,7 +205,7 @@ TEST_F(SpecialStones, BombClearsItsPatchAndNothingElse) {
         EXPECT_EQ(blasts[0]->X, 24 * c.col);
         EXPECT_EQ(blasts[0]->Y, 24 * c.row);
         EXPECT_EQ(CountOf<TFX3>(), 512);
-        EXPECT_TRUE(form.Cheer);
+        EXPECT_TRUE(form.Field.Hero.Cheer);
     }
 }
 
@@ -223,18 +223,18 @@ TEST_F(SpecialStones, SpecialStonesCaughtByABombOrALaserGoQuietly) {
         SCOPED_TRACE(c.what);
         form.DXSpriteEngine1.Clear();
         FillGrid();
-        form.Score = 0;
-        form.FreezeTime = 0;
-        form.StoneGrid[4][5] = c.trigger;
+        form.Scores.Score = 0;
+        form.Field.FreezeTime = 0;
+        form.Field.StoneGrid[4][5] = c.trigger;
         int k = 0;
-        for (auto [col, row] : c.specials) form.StoneGrid[col][row] = specials[k++ % 3];
+        for (auto [col, row] : c.specials) form.Field.StoneGrid[col][row] = specials[k++ % 3];
         ShotInto(4, 5).MoveStep(1);
 
-        for (auto [col, row] : c.specials) EXPECT_EQ(form.StoneGrid[col][row], 0);
-        EXPECT_EQ(form.FreezeTime, 0);
+        for (auto [col, row] : c.specials) EXPECT_EQ(form.Field.StoneGrid[col][row], 0);
+        EXPECT_EQ(form.Field.FreezeTime, 0);
         EXPECT_EQ(Heard("Good"), 0);
         EXPECT_EQ(Heard("Timer"), 0);
-        EXPECT_EQ(form.Score, c.trigger == BombStone ? 2500 : 0);
+        EXPECT_EQ(form.Scores.Score, c.trigger == BombStone ? 2500 : 0);
         EXPECT_EQ(CountOf<tlazer>(), c.trigger == LaserStone ? 9 : 0);
     }
 }
@@ -243,14 +243,14 @@ TEST_F(SpecialStones, SpecialStonesCaughtByABombOrALaserGoQuietly) {
 
 TEST_F(SpecialStones, LaserEmptiesTheVisibleRowAndLinesItWithNineSegments) {
     FillGrid();
-    form.StoneGrid[3][6] = LaserStone;
+    form.Field.StoneGrid[3][6] = LaserStone;
     ShotInto(3, 6).MoveStep(1);
 
-    for (int col = 0; col <= 8; ++col) EXPECT_EQ(form.StoneGrid[col][6], 0) << col;
-    EXPECT_EQ(form.StoneGrid[9][6], -1);
+    for (int col = 0; col <= 8; ++col) EXPECT_EQ(form.Field.StoneGrid[col][6], 0) << col;
+    EXPECT_EQ(form.Field.StoneGrid[9][6], -1);
     for (int col = 0; col <= 8; ++col) {
-        EXPECT_EQ(form.StoneGrid[col][5], Plain);
-        EXPECT_EQ(form.StoneGrid[col][7], Plain);
+        EXPECT_EQ(form.Field.StoneGrid[col][5], Plain);
+        EXPECT_EQ(form.Field.StoneGrid[col][7], Plain);
     }
     std::vector<std::pair<double, double>> at;
     for (const tlazer* beam : All<tlazer>()) at.push_back({beam->X, beam->Y});
@@ -291,7 +291,7 @@ TEST_F(SpecialStones, BeamSegmentsWearEnemiesDownOneHitPointPerStepOfContact) {
         EXPECT_EQ(Heard("hittama1"), c.cries);
         EXPECT_EQ(CountOf<Tbonus>(), c.items);
         EXPECT_EQ(CountOf<TFX3>(), 16 * c.cries);
-        EXPECT_EQ(form.Score, 0);
+        EXPECT_EQ(form.Scores.Score, 0);
     }
 }
 
@@ -331,8 +331,8 @@ TEST_F(SpecialStones, BeamLastsTwoHundredStepsOrUntilPlayEnds) {
 TEST_F(SpecialStones, PowerStonePloughsThroughEveryStoneAndNeverSettles) {
     // Column 4 from row 1 down: specials among ordinary stones.
     const int column[] = {Plain, BombStone, LaserStone, Plain, TimerStone, BonusStone, Plain};
-    for (int r = 0; r < 7; ++r) form.StoneGrid[4][r + 1] = column[r];
-    form.StoneGrid[3][2] = Plain;  // beside the path
+    for (int r = 0; r < 7; ++r) form.Field.StoneGrid[4][r + 1] = column[r];
+    form.Field.StoneGrid[3][2] = Plain;  // beside the path
     TShot& shot = Shot(120, 280, 0, -1.08f, PowerStone);
 
     bool turned = false;
@@ -344,11 +344,11 @@ TEST_F(SpecialStones, PowerStonePloughsThroughEveryStoneAndNeverSettles) {
     ASSERT_TRUE(shot.Dead());
     EXPECT_GT(shot.Y, 330) << "it falls out of the field";
     EXPECT_TRUE(turned) << "it bounces off the ceiling";
-    for (int r = 0; r <= 12; ++r) EXPECT_EQ(form.StoneGrid[4][r], 0) << r;
-    EXPECT_EQ(form.StoneGrid[3][2], Plain);
+    for (int r = 0; r <= 12; ++r) EXPECT_EQ(form.Field.StoneGrid[4][r], 0) << r;
+    EXPECT_EQ(form.Field.StoneGrid[3][2], Plain);
     EXPECT_EQ(Heard("plough"), 7);
-    EXPECT_EQ(form.Score, 0);
-    EXPECT_EQ(form.FreezeTime, 0);
+    EXPECT_EQ(form.Scores.Score, 0);
+    EXPECT_EQ(form.Field.FreezeTime, 0);
     EXPECT_EQ(CountOf<tlazer>(), 0);
     EXPECT_EQ(CountOf<Texplosion>(), 0);
     EXPECT_EQ(CountOf<TFX3>(), 5 * 7);
@@ -365,12 +365,12 @@ TEST_F(SpecialStones, EveryFourthStonePloughedAwayDropsAnItemAcrossPowerStones) 
     };
     for (const Case& c : cases) {
         form.DXSpriteEngine1.Clear();
-        form.PowerHits = c.before;
-        for (int r = 1; r <= c.stones; ++r) form.StoneGrid[4][r] = Plain;
+        form.Field.PowerHits = c.before;
+        for (int r = 1; r <= c.stones; ++r) form.Field.StoneGrid[4][r] = Plain;
         TShot& shot = Shot(120, 280, 0, -1.08f, PowerStone);
         for (int step = 0; step < 500 && !shot.Dead(); ++step) shot.MoveStep(1);
         EXPECT_EQ(CountOf<Tbonus>(), c.items) << c.before << " + " << c.stones;
-        EXPECT_EQ(form.PowerHits, c.after) << c.before << " + " << c.stones;
+        EXPECT_EQ(form.Field.PowerHits, c.after) << c.before << " + " << c.stones;
     }
 }
 
@@ -385,7 +385,7 @@ TEST_F(SpecialStones, HarmlessExplosionLeavesEnemiesAlone) {
     EXPECT_EQ(fresh.HitPoints, 2);
     EXPECT_FALSE(spent.Dead());
     EXPECT_EQ(Heard("hittama1"), 0);
-    EXPECT_EQ(form.Score, 0);
+    EXPECT_EQ(form.Scores.Score, 0);
 }
 
 TEST_F(SpecialStones, HarmfulExplosionWearsAnEnemyDownThenDestroysIt) {
@@ -416,7 +416,7 @@ TEST_F(SpecialStones, HarmfulExplosionWearsAnEnemyDownThenDestroysIt) {
     const auto labels = All<tbonusscore>();
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(labels[0]->Pattern, 2);
-    EXPECT_EQ(form.Score, 250);
+    EXPECT_EQ(form.Scores.Score, 250);
     EXPECT_FALSE(bullet.Dead());
 }
 
@@ -430,7 +430,7 @@ TEST_F(SpecialStones, ExplosionDestroysEverySpentEnemyItCoversInOneStep) {
     EXPECT_EQ(CountOf<TFX3>(), 3 * 80);
     EXPECT_EQ(CountOf<Tbonus>(), 3 * 3);
     EXPECT_EQ(CountOf<tbonusscore>(), 3);
-    EXPECT_EQ(form.Score, 3 * 250);
+    EXPECT_EQ(form.Scores.Score, 3 * 250);
 }
 
 TEST_F(SpecialStones, ExplosionLeavesAnEnemyAPowerStoneAlreadyDestroyed) {
@@ -442,7 +442,7 @@ TEST_F(SpecialStones, ExplosionLeavesAnEnemyAPowerStoneAlreadyDestroyed) {
     EXPECT_EQ(enemy.HitPoints, -3);
     EXPECT_EQ(Heard("hittama1"), 0);
     EXPECT_EQ(CountOf<TFX1>(), 0);
-    EXPECT_EQ(form.Score, 0);
+    EXPECT_EQ(form.Scores.Score, 0);
 }
 
 TEST_F(SpecialStones, ExplosionBoomsAtOnceAndFadesAtItsFifthPattern) {
@@ -472,7 +472,7 @@ TEST_F(SpecialStones, ShotWearsAnEnemyDownOrDestroysIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         form.DXSpriteEngine1.Clear();
-        form.Score = 0;
+        form.Scores.Score = 0;
         machine.Sound.Played.clear();
         tTamasprite& enemy = Enemy(115, 195, c.hitPoints);
         TShot& shot = Shot(120, 200, 0, -1.0f, c.kind);
@@ -484,7 +484,7 @@ TEST_F(SpecialStones, ShotWearsAnEnemyDownOrDestroysIt) {
         EXPECT_EQ(enemy.Dead(), c.destroyed);
         EXPECT_EQ(Heard("hittama1"), c.destroyed ? 0 : 1);
         EXPECT_EQ(Heard("deadtama1"), c.destroyed ? 1 : 0);
-        EXPECT_EQ(form.Score, c.destroyed ? 250 : 0);
+        EXPECT_EQ(form.Scores.Score, c.destroyed ? 250 : 0);
         EXPECT_EQ(CountOf<TFX3>(), c.destroyed ? 80 : 8);
     }
 }
@@ -513,11 +513,11 @@ TEST_F(SpecialStones, ShotBetweenTwoEnemiesHurtsBothInOneStep) {
     EXPECT_EQ(left.HitPoints, 1);
     EXPECT_EQ(right.HitPoints, 0);
     EXPECT_TRUE(right.Dead());
-    EXPECT_EQ(form.Score, 250);
+    EXPECT_EQ(form.Scores.Score, 250);
 }
 
 TEST_F(SpecialStones, ShotThatDiesOnAnEnemyStillLands) {
-    form.StoneGrid[4][5] = Plain;
+    form.Field.StoneGrid[4][5] = Plain;
     TShot& shot = ShotInto(4, 5);
     shot.LastCol = 4;
     shot.LastRow = 6;
@@ -526,7 +526,7 @@ TEST_F(SpecialStones, ShotThatDiesOnAnEnemyStillLands) {
     shot.MoveStep(1);
 
     EXPECT_EQ(enemy.HitPoints, 1);
-    EXPECT_EQ(form.StoneGrid[4][6], 1);
+    EXPECT_EQ(form.Field.StoneGrid[4][6], 1);
     EXPECT_EQ(Heard("Click"), 1);
 }
 
@@ -542,7 +542,7 @@ TEST_F(SpecialStones, EnemyDestroyedEarlierInTheFrameIsDestroyedAgain) {
     EXPECT_EQ(CountOf<Texplosion>(), 2);
     EXPECT_EQ(CountOf<Tbonus>(), 6);
     EXPECT_EQ(CountOf<tbonusscore>(), 2);
-    EXPECT_EQ(form.Score, 500);
+    EXPECT_EQ(form.Scores.Score, 500);
 }
 
 TEST_F(SpecialStones, ShotAndEnemyShotDestroyEachOtherUnlessPowerStone) {
@@ -586,8 +586,8 @@ TEST_F(SpecialStones, HeroTouchedByAnEnemyOrItsShotEndsTheGameUnlessShielded) {
         SCOPED_TRACE(c.what);
         form.DXSpriteEngine1.Clear();
         machine.Sound.Played.clear();
-        form.GameOverPending = false;
-        form.ShieldTime = c.shield;
+        form.Field.GameOverPending = false;
+        form.Field.Hero.ShieldTime = c.shield;
         tplayer& hero = form.DXSpriteEngine1.Add<tplayer>();
         hero.X = 150;
         hero.Y = 280;
@@ -595,7 +595,7 @@ TEST_F(SpecialStones, HeroTouchedByAnEnemyOrItsShotEndsTheGameUnlessShielded) {
                                  : static_cast<TSprite&>(Bullet(152, 290));
         hero.MoveStep(1);
 
-        EXPECT_EQ(form.GameOverPending, c.hit);
+        EXPECT_EQ(form.Field.GameOverPending, c.hit);
         EXPECT_EQ(other.Dead(), c.hit);
         EXPECT_EQ(Heard("hittama1"), c.hit ? 1 : 0);
     }

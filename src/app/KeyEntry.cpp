@@ -20,10 +20,10 @@ void TForm1::FormKeyDown(std::uint16_t key) {
         if (LevelCode.size() < limit) LevelCode += char(key);
     } else if (key == kEnter) {
         if (GameState == gsLevelCode) {
-            AutoFire = CodeFile::UpperAscii(LevelCode) == CodeFile::CheatPhrase ? 5 : 0;
+            Field.Hero.AutoFire = CodeFile::UpperAscii(LevelCode) == CodeFile::CheatPhrase ? 5 : 0;
             PlayWave("start", true);
             PrepareForPlay();
-            LevelNo = LevelForCode(LevelCode);
+            Field.LevelNo = LevelForCode(LevelCode);
             if (StartLevel()) DXTimer1.Enabled = true;
         } else {
             FinishInitials();
@@ -40,8 +40,8 @@ void TForm1::FinishInitials() {
     DXInput1.ClearStates();
     DXTimer1.Enabled = false;
     DXSpriteEngine1.Clear();
-    HallNames[9] = LevelCode.substr(0, kStoredNameLimit);
-    HallScores[9] = Score;
+    Scores.HallNames[9] = LevelCode.substr(0, kStoredNameLimit);
+    Scores.HallScores[9] = Scores.Score;
     HallSettle();
     LevelCode = SavedCode;
     ShowHallOfFame();

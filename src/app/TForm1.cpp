@@ -96,15 +96,31 @@ void TForm1::PlayWaveAt(int position, bool wait) {
 }
 
 namespace {
-Json Grid(const std::int32_t (&grid)[17][17]) {
-    Json::Array columns;
-    for (const auto& column : grid) columns.push_back(Json::ArrayOf(column));
-    return columns;
+// The order dumps list the fields in, whichever part holds them; every field appears once.
+constexpr const char* kDumpOrder[] = {
+    "GameState", "FirstShow", "FrameExtraWidth", "FrameExtraHeight", "LevelLines",
+    "BackdropFrame", "BackdropDivider", "FullScreen", "HighFx", "KeyPreview",
+    "StoneGrid", "WorkGrid", "MapToTop", "MapSlide", "MapRefresh", "LevelNo", "TimeLimit",
+    "PowerSetting", "PictureSetNo", "StoneKinds", "StoneKindCount", "PowerOdds", "ArcX", "ArcY",
+    "TimeLeft", "ClockTicks", "FreezeTime", "Hurry", "GameOverPending", "EnemyCount",
+    "PlayerX", "PlayerY", "PlayerPose", "Aiming", "AimStraight", "ShieldTime", "AutoFire",
+    "AutoFireTick", "PlayerReset", "Cheer", "CheerTime", "HopPos", "AimIndex", "ArcLift",
+    "AimShown", "NextStone", "GroupCount", "PowerHits",
+    "Score", "ScoreDigits", "LevelCode", "TallyDelay", "StagePassword", "FadeLevel",
+    "StretchSurface", "WaitVBlank", "SoundOn", "LogoDelay", "LogoTicks", "LogoShrink",
+    "ZoomStep", "ScreenTicks", "SavedCode", "HallScores", "HallNames", "FireworkStyle",
+    "FireworkCentre", "RunCount", "Paused", "BurstDelay",
+};
+
+void Append(Json::Object& to, Json::Object from) {
+    for (auto& field : from) to.push_back(std::move(field));
 }
 }  // namespace
 
+std::vector<std::string> TForm1::DumpOrder() { return {std::begin(kDumpOrder), std::end(kDumpOrder)}; }
+
 Json::Object TForm1::DumpGlobals() const {
-    return {
+    Json::Object parts = {
         {"GameState", int(GameState)},
         {"FirstShow", FirstShow},
         {"FrameExtraWidth", FrameExtraWidth},
@@ -115,46 +131,6 @@ Json::Object TForm1::DumpGlobals() const {
         {"FullScreen", FullScreen},
         {"HighFx", HighFx},
         {"KeyPreview", KeyPreview},
-        {"StoneGrid", Grid(StoneGrid)},
-        {"WorkGrid", Grid(WorkGrid)},
-        {"MapToTop", MapToTop},
-        {"MapSlide", MapSlide},
-        {"MapRefresh", MapRefresh},
-        {"LevelNo", LevelNo},
-        {"TimeLimit", TimeLimit},
-        {"PowerSetting", PowerSetting},
-        {"PictureSetNo", PictureSetNo},
-        {"StoneKinds", Json::ArrayOf(StoneKinds)},
-        {"StoneKindCount", StoneKindCount},
-        {"PowerOdds", PowerOdds},
-        {"ArcX", Json::ArrayOf(ArcX)},
-        {"ArcY", Json::ArrayOf(ArcY)},
-        {"TimeLeft", TimeLeft},
-        {"ClockTicks", ClockTicks},
-        {"FreezeTime", FreezeTime},
-        {"Hurry", Hurry},
-        {"GameOverPending", GameOverPending},
-        {"EnemyCount", EnemyCount},
-        {"PlayerX", PlayerX},
-        {"PlayerY", PlayerY},
-        {"PlayerPose", PlayerPose},
-        {"Aiming", Aiming},
-        {"AimStraight", AimStraight},
-        {"ShieldTime", ShieldTime},
-        {"AutoFire", AutoFire},
-        {"AutoFireTick", AutoFireTick},
-        {"PlayerReset", PlayerReset},
-        {"Cheer", Cheer},
-        {"CheerTime", CheerTime},
-        {"HopPos", HopPos},
-        {"AimIndex", AimIndex},
-        {"ArcLift", ArcLift},
-        {"AimShown", AimShown},
-        {"NextStone", NextStone},
-        {"GroupCount", GroupCount},
-        {"PowerHits", PowerHits},
-        {"Score", Score},
-        {"ScoreDigits", Json::ArrayOf(ScoreDigits)},
         {"LevelCode", LevelCode},
         {"TallyDelay", TallyDelay},
         {"StagePassword", StagePassword},
@@ -168,12 +144,25 @@ Json::Object TForm1::DumpGlobals() const {
         {"ZoomStep", ZoomStep},
         {"ScreenTicks", ScreenTicks},
         {"SavedCode", SavedCode},
-        {"HallScores", Json::ArrayOf(HallScores)},
-        {"HallNames", Json::ArrayOf(HallNames)},
         {"FireworkStyle", FireworkStyle},
         {"FireworkCentre", Json::ArrayOf(FireworkCentre)},
         {"RunCount", RunCount},
         {"Paused", Paused},
         {"BurstDelay", BurstDelay},
     };
+    Append(parts, Field.Dump());
+    Append(parts, Scores.Dump());
+    // Put in the published order, anything unlisted at the end: the test of the dump's names
+    // then catches a field missing, given twice or not listed.
+    Json::Object ordered;
+    std::vector<bool> placed(parts.size());
+    for (const char* name : kDumpOrder)
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            if (!placed[i] && parts[i].first == name) {
+                ordered.push_back(std::move(parts[i]));
+                placed[i] = true;
+            }
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (!placed[i]) ordered.push_back(std::move(parts[i]));
+    return ordered;
 }

@@ -17,6 +17,8 @@
 #include "platform/Services.h"
 #include "platform/Sprites.h"
 #include "platform/Waves.h"
+#include "data/Scoreboard.h"
+#include "playfield/Playfield.h"
 
 // The screen that is showing; no other value is in effect while the timer runs.
 enum : std::uint8_t {
@@ -125,50 +127,14 @@ public:
     int ZoomStep = 0;
     int ScreenTicks = 0;
     std::string SavedCode;
-    std::int32_t HallScores[10] = {};
-    std::string HallNames[10];
     int FireworkStyle = 0;
     int FireworkCentre[2] = {};
 
-    // ---- the stone grid (indexed [column][row]) and its flags ----
-    std::int32_t StoneGrid[17][17] = {};
-    std::int32_t WorkGrid[17][17] = {};
-    bool MapToTop = false, MapSlide = false, MapRefresh = false;
+    // ---- the parts the window owns ----
+    Playfield Field;
+    Scoreboard Scores;
 
-    // ---- the level ----
-    std::uint32_t LevelNo = 0;  // twice the number of the level in play
-    int TimeLimit = 0, PowerSetting = 0, PictureSetNo = 0;  // the record's level bytes
-    std::int32_t StoneKinds[13] = {};
-    int StoneKindCount = 0;
-    int PowerOdds = 0;
-    int ArcX[129] = {}, ArcY[129] = {};
-    int TimeLeft = 0, ClockTicks = 0;
-    int FreezeTime = 0;
-    bool Hurry = false;
-    bool GameOverPending = false;
-    int EnemyCount = 0;
-
-    // ---- the hero and aiming ----
-    double PlayerX = 0, PlayerY = 0;
-    int PlayerPose = 0;
-    int Aiming = 0, AimStraight = 0;
-    int ShieldTime = 0;
-    int AutoFire = 0, AutoFireTick = 0;
-    bool PlayerReset = false;
-    bool Cheer = false;
-    int CheerTime = 0;
-    int HopPos = 0;
-    int AimIndex = 0, ArcLift = 0;
-    bool AimShown = false;
-    int NextStone = 0;
-
-    // ---- matching and special stones ----
-    int GroupCount = 0;
-    int PowerHits = 0;
-
-    // ---- score and text ----
-    std::int32_t Score = 0;
-    int ScoreDigits[7] = {};
+    // ---- typed text ----
     std::string LevelCode;
 
     // ---- stage clear and game over ----
@@ -327,8 +293,10 @@ public:
     // A ring of stars where an enemy goes: eight one way at power 2, eight back at power 3.
     void StarRing(double x, double y);
 
-    // Every long-lived value by its name, for the headless runner's dumps.
+    // Every long-lived value by its name, for the headless runner's dumps, gathered from the
+    // parts and listed in DumpOrder().
     Json::Object DumpGlobals() const;
+    static std::vector<std::string> DumpOrder();
 
 private:
     void FormCreate();

@@ -30,9 +30,9 @@ void TForm1::HallSettle() {
     do {
         e = 9;
         for (int k = 9; k >= 0; --k)
-            if (HallScores[e] > HallScores[k]) {
-                std::swap(HallScores[e], HallScores[k]);
-                std::swap(HallNames[e], HallNames[k]);
+            if (Scores.HallScores[e] > Scores.HallScores[k]) {
+                std::swap(Scores.HallScores[e], Scores.HallScores[k]);
+                std::swap(Scores.HallNames[e], Scores.HallNames[k]);
                 --e;
             }
     } while (e != 9);
@@ -41,16 +41,16 @@ void TForm1::HallSettle() {
 int TForm1::HallRank(std::int32_t score) {
     HallSettle();
     for (int i = 0; i < Rows; ++i)
-        if (score >= HallScores[i]) return i;
+        if (score >= Scores.HallScores[i]) return i;
     return -1;
 }
 
 void TForm1::SaveHallOfFame() {
     std::string text;
     for (int j = 0; j < Rows; ++j) {
-        std::string name = HallNames[j];
+        std::string name = Scores.HallNames[j];
         if (name.size() < 8) name.append(8 - name.size(), ' ');
-        std::string score = std::to_string(std::clamp(HallScores[j], 0, HighestStoredScore));
+        std::string score = std::to_string(std::clamp(Scores.HallScores[j], 0, HighestStoredScore));
         if (score.size() < 7) score.insert(0, 7 - score.size(), '0');
         text += name.substr(0, 8) + score;
     }
@@ -65,8 +65,8 @@ void TForm1::SaveHallOfFame() {
 
 void TForm1::ResetHallOfFame() {
     for (int j = 0; j < Rows; ++j) {
-        HallScores[j] = kDefaults[j].Score;
-        HallNames[j] = kDefaults[j].Name;
+        Scores.HallScores[j] = kDefaults[j].Score;
+        Scores.HallNames[j] = kDefaults[j].Name;
     }
     SaveHallOfFame();
 }
@@ -95,7 +95,7 @@ void TForm1::LoadHallOfFame() {
         return;
     }
     for (int j = 0; j < Rows; ++j) {
-        HallNames[j] = text.substr(std::size_t(j * RowLength), 8);
-        HallScores[j] = std::stoi(text.substr(std::size_t(j * RowLength + 8), 7));
+        Scores.HallNames[j] = text.substr(std::size_t(j * RowLength), 8);
+        Scores.HallScores[j] = std::stoi(text.substr(std::size_t(j * RowLength + 8), 7));
     }
 }

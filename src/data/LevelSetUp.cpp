@@ -41,13 +41,13 @@ bool TForm1::SetUpLevel() {
     // Creating the stone map overwrites these cells with its own; the level's come back after.
     std::int32_t layout[12][12];
     for (int c = 0; c < 12; ++c)
-        for (int r = 1; r < 12; ++r) layout[c][r] = StoneGrid[c][r];
+        for (int r = 1; r < 12; ++r) layout[c][r] = Field.StoneGrid[c][r];
 
-    LoadPictureSet("kr" + std::to_string(PictureSetNo));
+    LoadPictureSet("kr" + std::to_string(Field.PictureSetNo));
     LoadSoundSet("em");
 
-    TimeLeft = TimeLimit;
-    PowerOdds = std::max((100 - PowerSetting) / 10, 2);
+    Field.TimeLeft = Field.TimeLimit;
+    Field.PowerOdds = std::max((100 - Field.PowerSetting) / 10, 2);
 
     for (int i = 0; i < 7; ++i) {
         auto& digit = DXSpriteEngine1.Add<TLetter>();
@@ -55,7 +55,7 @@ bool TForm1::SetUpLevel() {
         digit.Y = 13;
         digit.Glyph = 35;
         ScoreLetters[i] = digit;
-        ScoreDigits[i] = 0;
+        Scores.ScoreDigits[i] = 0;
     }
     AddScore(0);
 
@@ -77,25 +77,25 @@ bool TForm1::SetUpLevel() {
 
     auto& map = DXSpriteEngine1.Add<tstonemap>();
     map.Y = -240;
-    MapToTop = true;
+    Field.MapToTop = true;
 
     for (int c = 0; c < 12; ++c)
-        for (int r = 1; r < 12; ++r) StoneGrid[c][r] = layout[c][r];
-    for (int c = 0; c < 12; ++c) StoneGrid[c][11] = 0;
+        for (int r = 1; r < 12; ++r) Field.StoneGrid[c][r] = layout[c][r];
+    for (int c = 0; c < 12; ++c) Field.StoneGrid[c][11] = 0;
 
-    MapSlide = true;
-    MapRefresh = true;
-    GameOverPending = false;
+    Field.MapSlide = true;
+    Field.MapRefresh = true;
+    Field.GameOverPending = false;
     DXSpriteEngine1.X = DXSpriteEngine1.Y = 0;
     GameState = gsPlaying;
-    EnemyCount = 0;
-    AimIndex = 32;
-    AimShown = false;
-    Aiming = 0;
-    ShieldTime = 140;
+    Field.EnemyCount = 0;
+    Field.Hero.AimIndex = 32;
+    Field.Hero.AimShown = false;
+    Field.Hero.Aiming = 0;
+    Field.Hero.ShieldTime = 140;
 
-    LevelNo += 2;
-    const std::uint32_t n = LevelNo / 2;
+    Field.LevelNo += 2;
+    const std::uint32_t n = Field.LevelNo / 2;
     LevelUnitsDigit->Glyph = int(35 + n % 10);
     LevelTensDigit->Glyph = int(35 + n / 10);
 
@@ -112,37 +112,37 @@ bool TForm1::SetUpLevel() {
 
     DXTimer1.Enabled = true;
     GameState = gsPlaying;
-    Hurry = false;
+    Field.Hurry = false;
     return true;
 }
 
 bool TForm1::ReadLevel() {
     LevelRecord record;
     const std::string path = DataFilePath("stm.cm");
-    if (!ReadLevelRecord(path, int(LevelNo / 2), record)) {
+    if (!ReadLevelRecord(path, int(Field.LevelNo / 2), record)) {
         DataFileNotFound("ressource", path);
         return false;
     }
-    TimeLimit = record.TimeLimit;
-    PowerSetting = record.PowerSetting;
-    PictureSetNo = record.PictureSetNo;
+    Field.TimeLimit = record.TimeLimit;
+    Field.PowerSetting = record.PowerSetting;
+    Field.PictureSetNo = record.PictureSetNo;
     LevelLines = SplitLines(record.PlacementText);
     for (int r = 1; r <= 10; ++r)
-        for (int c = 0; c <= 9; ++c) StoneGrid[c][r] = record.Cells[r - 1][c];
+        for (int c = 0; c <= 9; ++c) Field.StoneGrid[c][r] = record.Cells[r - 1][c];
 
     // The level's stone kinds in order of first appearance; column 9 is not looked at.
-    std::fill(std::begin(StoneKinds), std::end(StoneKinds), 0);
+    std::fill(std::begin(Field.StoneKinds), std::end(Field.StoneKinds), 0);
     int count = 0;
     for (int r = 1; r <= 10; ++r)
         for (int c = 0; c <= 8; ++c) {
-            const int v = StoneGrid[c][r];
+            const int v = Field.StoneGrid[c][r];
             if (v <= 0 || v >= 13) continue;
-            if (std::find(StoneKinds, StoneKinds + count, v) == StoneKinds + count) StoneKinds[count++] = v;
+            if (std::find(Field.StoneKinds, Field.StoneKinds + count, v) == Field.StoneKinds + count) Field.StoneKinds[count++] = v;
         }
-    StoneKindCount = count;
+    Field.StoneKindCount = count;
     if (count == 0) {
-        StoneKindCount = 1;
-        StoneKinds[0] = 1 + Random(4);
+        Field.StoneKindCount = 1;
+        Field.StoneKinds[0] = 1 + Random(4);
     }
     return true;
 }
@@ -190,8 +190,8 @@ void TForm1::MakeArcTables() {
     for (int i = 0; i <= 128; ++i) {
         const double a = i * M_PI / 64;
         // Ties go to the even neighbour (the default rounding mode).
-        ArcX[i] = int(std::nearbyint(32 - 32 * std::cos(a)));
-        ArcY[i] = int(std::nearbyint(32 - 32 * std::sin(a)));
+        Field.ArcX[i] = int(std::nearbyint(32 - 32 * std::cos(a)));
+        Field.ArcY[i] = int(std::nearbyint(32 - 32 * std::sin(a)));
     }
     ForgetScreenSprites();
 }

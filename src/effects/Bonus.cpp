@@ -103,18 +103,18 @@ void tsmallscore::MoveStep(int lag) {
 // ---- score operations ---------------------------------------------------------------------
 
 void TForm1::AddScore(int points) {
-    Score += points;
-    const std::string text = std::to_string(Score).substr(0, 7);
+    Scores.Score += points;
+    const std::string text = std::to_string(Scores.Score).substr(0, 7);
     const int length = int(text.size());
     // Only the places the number covers change; the rest keep their zeros from the reset.
     for (int i = 0; i < length; ++i) {
         int digit = text[std::size_t(i)] - '0';
         if (digit > 9) digit = 0;
-        ScoreDigits[7 - length + i] = digit;
+        Scores.ScoreDigits[7 - length + i] = digit;
     }
     constexpr int FirstDigitGlyph = 35;
     for (int i = 0; i < 7; ++i)
-        if (TLetter* letter = ScoreLetters[i].get()) letter->Glyph = ScoreDigits[i] + FirstDigitGlyph;
+        if (TLetter* letter = ScoreLetters[i].get()) letter->Glyph = Scores.ScoreDigits[i] + FirstDigitGlyph;
 }
 
 void TForm1::ShowBonusScore(int pattern, double x, double y) {

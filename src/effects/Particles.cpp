@@ -147,13 +147,13 @@ tsweat::tsweat(TSpriteEngine& engine) : TImageSprite(engine) {
 
 void tsweat::MoveStep(int) {
     const TForm1& game = GameOf(*this);
-    if (!game.Hurry) {
+    if (!game.Field.Hurry) {
         Visible = false;
         return;
     }
     // Facing right the hero's brow sits further over.
-    X = game.PlayerX + (game.PlayerPose == 2 ? 50 : 43);
-    Y = game.PlayerY + 26;
+    X = game.Field.Hero.PlayerX + (game.Field.Hero.PlayerPose == 2 ? 50 : 43);
+    Y = game.Field.Hero.PlayerY + 26;
     if (++BlinkCount == 16) {
         Visible = !Visible;
         BlinkCount = 0;

@@ -107,8 +107,8 @@ void tcursor::MoveStep(int lag) {
 void TForm1::ShowTimeDigits() {
     // C++ division truncates toward zero like the clock's own arithmetic; 100 and more puts
     // the tens beyond "bignums", which shows nothing.
-    if (TLetter* units = TimeUnitsDigit.get()) units->Glyph = TimeLeft % 10;
-    if (TLetter* tens = TimeTensDigit.get()) tens->Glyph = TimeLeft / 10;
+    if (TLetter* units = TimeUnitsDigit.get()) units->Glyph = Field.TimeLeft % 10;
+    if (TLetter* tens = TimeTensDigit.get()) tens->Glyph = Field.TimeLeft / 10;
 }
 
 // ---- tmessage -----------------------------------------------------------------------------

@@ -19,7 +19,7 @@ int Trunc(double v) { return int(std::trunc(v)); }
 // A level may put an enemy anywhere; outside the grid there are no stones.
 bool StoneAt(const TForm1& game, int col, int row) {
     if (col < 0 || col >= 17 || row < 0 || row >= 17) return false;
-    return game.StoneGrid[col][row] != 0;
+    return game.Field.StoneGrid[col][row] != 0;
 }
 
 constexpr unsigned Dirs(std::initializer_list<int> dirs) {
@@ -52,7 +52,7 @@ void tMovingTama::PickDir(unsigned allowed) { Dir = PickFrom(GameOf(*this), allo
 void tMovingTama::MoveStep(int lag) {
     tTamasprite::MoveStep(lag);
     TForm1& game = GameOf(*this);
-    if (game.FreezeTime > 0) return;
+    if (game.Field.FreezeTime > 0) return;
     if (WaitCounter > 0) {
         --WaitCounter;
         return;
@@ -182,7 +182,7 @@ void tMeanTama::PickDir(unsigned allowed) { Dir = PickFrom(GameOf(*this), allowe
 
 void tMeanTama::MoveStep(int lag) {
     tTamasprite::MoveStep(lag);
-    if (GameOf(*this).FreezeTime > 0) return;
+    if (GameOf(*this).Field.FreezeTime > 0) return;
     switch (Behaviour) {
     case 0: Wander(); break;
     case 1: Chase(); break;

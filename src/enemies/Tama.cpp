@@ -24,7 +24,7 @@ void LimitEach(double& vx, double& vy) {
 }
 
 void AimAtPlayer(TForm1& game, double sx, double sy, double& vx, double& vy) {
-    const double px = game.PlayerX;
+    const double px = game.Field.Hero.PlayerX;
     const double dx = sx < px ? px + 32 - (sx - 8) : px + 24 - (sx - 8);
     const double dy = PlayerLine - (sy - 8);
     const double d = 2 * dy - dx;
@@ -47,12 +47,12 @@ tTamasprite::tTamasprite(TSpriteEngine& engine) : TImageSprite(engine) {
     Visible = true;
     Width = 24;
     Height = 23;
-    ++game.EnemyCount;
+    ++game.Field.EnemyCount;
 }
 
 tTamasprite::~tTamasprite() {
     TForm1& game = GameOf(*this);
-    if (game.EnemyCount > 0) --game.EnemyCount;
+    if (game.Field.EnemyCount > 0) --game.Field.EnemyCount;
 }
 
 void tTamasprite::MoveStep(int lag) {
@@ -60,7 +60,7 @@ void tTamasprite::MoveStep(int lag) {
     if (HitPoints == 0) Kill();
     TImageSprite::MoveStep(lag);
     TForm1& game = GameOf(*this);
-    if (game.FreezeTime > 0) return;
+    if (game.Field.FreezeTime > 0) return;
     if (X > FieldLimit || X < -FieldLimit) Kill();
 
     if (FireMode < 1 || FireMode > 3) return;

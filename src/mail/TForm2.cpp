@@ -53,8 +53,8 @@ std::string TForm2::MailText(const std::tm& now) const {
     text += "Date:" + Formatted("%x", now) + " at " + Formatted("%X", now) + ". x " +
             std::to_string(Main.RunCount) + "\r\n";
     for (int i = 0; i < 10; ++i)
-        text += std::to_string(i + 1) + "." + std::to_string(Main.HallScores[i]) + "---" +
-                Main.HallNames[i] + "\r\n";
+        text += std::to_string(i + 1) + "." + std::to_string(Main.Scores.HallScores[i]) + "---" +
+                Main.Scores.HallNames[i] + "\r\n";
     if (CheckBox1) text += "\r\nWant to recieve the Newsletter.\r\n";
     if (!Memo1.empty()) {
         text += "\r\nAdditional Info:\r\n";

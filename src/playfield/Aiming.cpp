@@ -26,13 +26,13 @@ TArcus::TArcus(TSpriteEngine& engine) : TImageSprite(engine) {
 void TArcus::MoveStep(int lag) {
     TForm1& g = GameOf(*this);
     // Shows the stone that the next throw will carry.
-    PatternPos = g.NextStone + 1;
-    if (g.ArcLift > 0) g.ArcLift -= ArcLiftStep;
-    if (g.AimShown) {
+    PatternPos = g.Field.Hero.NextStone + 1;
+    if (g.Field.Hero.ArcLift > 0) g.Field.Hero.ArcLift -= ArcLiftStep;
+    if (g.Field.Hero.AimShown) {
         Visible = true;
         TImageSprite::MoveStep(lag);
-        X = g.ArcX[g.AimIndex] + g.PlayerX;
-        Y = g.ArcY[g.AimIndex] + g.PlayerY + g.ArcLift;
+        X = g.Field.ArcX[g.Field.Hero.AimIndex] + g.Field.Hero.PlayerX;
+        Y = g.Field.ArcY[g.Field.Hero.AimIndex] + g.Field.Hero.PlayerY + g.Field.Hero.ArcLift;
     } else {
         Visible = false;
     }
@@ -51,10 +51,10 @@ void TAngle::MoveStep(int lag) {
     // A still picture: no pattern step.
     (void)lag;
     const TForm1& g = GameOf(*this);
-    if (g.AimShown) {
+    if (g.Field.Hero.AimShown) {
         Visible = true;
-        X = g.PlayerX + 42;
-        Y = g.PlayerY + 24 + g.ArcLift;
+        X = g.Field.Hero.PlayerX + 42;
+        Y = g.Field.Hero.PlayerY + 24 + g.Field.Hero.ArcLift;
     } else {
         Visible = false;
     }
@@ -64,7 +64,7 @@ TPVshot::TPVshot(TSpriteEngine& engine) : TImageSprite(engine) {
     TForm1& g = GameOf(*this);
     Image = g.ImageList.Find("Stones");
     SetZ(4);
-    PatternPos = g.NextStone;
+    PatternPos = g.Field.Hero.NextStone;
     AnimSpeed = 0.035;
     PatternCount = Image ? Image->PatternCount() : 0;
     BlinkCount = 0;
@@ -73,7 +73,7 @@ TPVshot::TPVshot(TSpriteEngine& engine) : TImageSprite(engine) {
 
 void TPVshot::MoveStep(int lag) {
     const TForm1& g = GameOf(*this);
-    PatternPos = g.NextStone + 1;
+    PatternPos = g.Field.Hero.NextStone + 1;
     if (++BlinkCount >= PreviewBlinkSteps) {
         BlinkCount = 0;
         Visible = !Visible;

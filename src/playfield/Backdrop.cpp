@@ -52,30 +52,30 @@ void tstonemap::MoveStep(int lag) {
     TBackgroundSprite::MoveStep(lag);
     TForm1& g = GameOf(*this);
     Visible = g.GameState != gsStageClear;
-    if (g.MapToTop) {
+    if (g.Field.MapToTop) {
         Y = -240;
-        g.MapToTop = false;
+        g.Field.MapToTop = false;
     }
-    if (g.MapSlide) {
+    if (g.Field.MapSlide) {
         if (Y < 0)
             Y = Y + 4;
         else
-            g.MapSlide = false;
+            g.Field.MapSlide = false;
     }
-    if (g.MapRefresh) {
+    if (g.Field.MapRefresh) {
         MapFromGrid();
-        g.MapRefresh = false;
+        g.Field.MapRefresh = false;
     }
 }
 
 void tstonemap::GridFromMap() {
     TForm1& g = GameOf(*this);
     for (int row = MirrorFirstRow; row <= MirrorLastRow; ++row)
-        for (int col = 0; col <= MirrorLastColumn; ++col) g.StoneGrid[col][row] = Cell(col, row);
+        for (int col = 0; col <= MirrorLastColumn; ++col) g.Field.StoneGrid[col][row] = Cell(col, row);
 }
 
 void tstonemap::MapFromGrid() {
     const TForm1& g = GameOf(*this);
     for (int row = MirrorFirstRow; row <= MirrorLastRow; ++row)
-        for (int col = 0; col <= MirrorLastColumn; ++col) SetCell(col, row, g.StoneGrid[col][row]);
+        for (int col = 0; col <= MirrorLastColumn; ++col) SetCell(col, row, g.Field.StoneGrid[col][row]);
 }

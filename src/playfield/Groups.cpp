@@ -63,12 +63,12 @@ void TForm1::ClearGroup(int col, int row, int value) {
     for (const Neighbour& n : Neighbours) {
         const int c = col + n.dc, r = row + n.dr;
         if (c < 0 || c > LastSearchColumn || r < 0 || r > LastSearchRow) continue;
-        if (WorkGrid[c][r] != value) continue;
-        WorkGrid[c][r] = 0;
+        if (Field.WorkGrid[c][r] != value) continue;
+        Field.WorkGrid[c][r] = 0;
         if (n.sparks && !n.sparksAfter) sparkle(n);
         ClearGroup(c, r, value);
         if (n.sparks && n.sparksAfter) sparkle(n);
-        ++GroupCount;
+        ++Field.GroupCount;
     }
 }
 
@@ -95,10 +95,10 @@ void TForm1::RewardGroup(int col, int row) {
     }
 
     // The bigger the group, the more of the fireworks below pile up.
-    if (GroupCount > 12) {
+    if (Field.GroupCount > 12) {
         PlayWave("explosion4");
         if (HighFx > 0)
-            for (int batch = 0; batch < GroupCount; ++batch)
+            for (int batch = 0; batch < Field.GroupCount; ++batch)
                 for (int d = 0; d < 8; ++d) {
                     TFX2& fx = DXSpriteEngine1.Add<TFX2>();
                     fx.Image = FeatureList.Item(Particle2Picture);
@@ -118,7 +118,7 @@ void TForm1::RewardGroup(int col, int row) {
         }
     }
 
-    if (GroupCount > 9) {
+    if (Field.GroupCount > 9) {
         PlayWave("explosion3");
         const int batches = HighFx > 0 ? 16 : 8;
         for (int batch = 0; batch < batches; ++batch) {
@@ -144,9 +144,9 @@ void TForm1::RewardGroup(int col, int row) {
         }
     }
 
-    if (GroupCount > 3) {
-        Cheer = true;
-        CheerTime = 5;
+    if (Field.GroupCount > 3) {
+        Field.Hero.Cheer = true;
+        Field.Hero.CheerTime = 5;
         PlayWave("explosion2");
         for (int batch = 0; batch < 8; ++batch)
             for (int d = 7; d >= 0; --d) {
@@ -162,7 +162,7 @@ void TForm1::RewardGroup(int col, int row) {
 
     const AwardTier* tier = nullptr;
     for (const AwardTier& t : AwardTiers)
-        if (GroupCount >= t.minCount) tier = &t;
+        if (Field.GroupCount >= t.minCount) tier = &t;
     if (!tier) return;
     AddScore(tier->points);
     if (tier->items == Items::ThreeAtTheCell) {

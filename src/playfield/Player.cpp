@@ -50,15 +50,15 @@ tplayer::tplayer(TSpriteEngine& engine) : TImageSprite(engine) {
     Width = 16;
     Height = 32;
     CollisionOn = true;
-    g.Cheer = false;
-    g.CheerTime = 30;
-    g.PlayerPose = Standing;
+    g.Field.Hero.Cheer = false;
+    g.Field.Hero.CheerTime = 30;
+    g.Field.Hero.PlayerPose = Standing;
 }
 
 void tplayer::ResetPosition() {
     X = StartX;
     Y = StartY;
-    GameOf(*this).PlayerReset = false;
+    GameOf(*this).Field.Hero.PlayerReset = false;
 }
 
 void tplayer::MoveStep(int lag) {
@@ -75,47 +75,47 @@ void tplayer::PlayStep() {
     const InputStates input = g.DXInput1.States();
 
     // The only collision test of the hero: while shielded it can neither be hit nor collect.
-    if (g.ShieldTime == 0) {
+    if (g.Field.Hero.ShieldTime == 0) {
         TestHits();
     } else {
-        --g.ShieldTime;
-        if ((g.ShieldTime & 3) == 3) Visible = !Visible;
-        if (g.ShieldTime == 0) Visible = true;
+        --g.Field.Hero.ShieldTime;
+        if ((g.Field.Hero.ShieldTime & 3) == 3) Visible = !Visible;
+        if (g.Field.Hero.ShieldTime == 0) Visible = true;
     }
 
     if (input.Has(InputBit::Button2)) {
         // Without the cheat, button 2 just freezes the hero where it is.
-        if (g.AutoFire == 0) return;
-        if (++g.AutoFireTick < AutoFireEvery) return;
-        g.AutoFireTick = 0;
+        if (g.Field.Hero.AutoFire == 0) return;
+        if (++g.Field.Hero.AutoFireTick < AutoFireEvery) return;
+        g.Field.Hero.AutoFireTick = 0;
         Fire();
-    } else if (g.Aiming == 0) {
+    } else if (g.Field.Hero.Aiming == 0) {
         if (input.Has(InputBit::Left)) {
-            g.PlayerPose = WalkingLeft;
+            g.Field.Hero.PlayerPose = WalkingLeft;
             if (X > LeftWalkLimit) X = X - WalkStep;
         } else if (input.Has(InputBit::Right)) {
-            g.PlayerPose = WalkingRight;
+            g.Field.Hero.PlayerPose = WalkingRight;
             if (X < RightWalkLimit) X = X + WalkStep;
         }
         if (input.Has(InputBit::Button1)) {
             // This press only starts aiming; throwing takes a fresh one.
-            g.Aiming = 1;
-            g.PlayerPose = Throwing;
+            g.Field.Hero.Aiming = 1;
+            g.Field.Hero.PlayerPose = Throwing;
             g.DXInput1.Consume(InputBit::Button1);
-            g.AimShown = true;
-            g.ArcLift = 80;
+            g.Field.Hero.AimShown = true;
+            g.Field.Hero.ArcLift = 80;
         }
-    } else if (g.Aiming > 0) {
+    } else if (g.Field.Hero.Aiming > 0) {
         if (input.Has(InputBit::Left)) {
-            if (g.AimIndex > AimFirst && g.ArcX[g.AimIndex] + g.PlayerX > AimLeftEdge) --g.AimIndex;
+            if (g.Field.Hero.AimIndex > AimFirst && g.Field.ArcX[g.Field.Hero.AimIndex] + g.Field.Hero.PlayerX > AimLeftEdge) --g.Field.Hero.AimIndex;
         } else if (input.Has(InputBit::Right)) {
-            if (g.AimIndex < AimLast && g.ArcX[g.AimIndex] + g.PlayerX < AimRightEdge) ++g.AimIndex;
+            if (g.Field.Hero.AimIndex < AimLast && g.Field.ArcX[g.Field.Hero.AimIndex] + g.Field.Hero.PlayerX < AimRightEdge) ++g.Field.Hero.AimIndex;
         } else if (input.Has(InputBit::Up)) {
-            g.AimStraight = 1;
-            g.AimIndex = AimUp;
+            g.Field.Hero.AimStraight = 1;
+            g.Field.Hero.AimIndex = AimUp;
         } else if (input.Has(InputBit::Down)) {
-            g.Aiming = 0;
-            g.AimShown = false;
+            g.Field.Hero.Aiming = 0;
+            g.Field.Hero.AimShown = false;
         }
         if (input.Has(InputBit::Button1)) {
             g.DXInput1.Consume(InputBit::Button1);
@@ -129,16 +129,16 @@ void tplayer::Fire() {
     TForm1& g = GameOf(*this);
     TShot& shot = g.DXSpriteEngine1.Add<TShot>();
     shot.Speed = 6;
-    shot.Kind = g.NextStone;
+    shot.Kind = g.Field.Hero.NextStone;
 
     // Keep the throw inside the walls, whatever the marker showed; the arc tables have no
     // negative entries, so a correction below 0 stops at 0.
-    if (g.ArcX[g.AimIndex] + g.PlayerX < AimLeftEdge) g.AimIndex = std::max(0, Round(18 - g.PlayerX));
-    if (g.ArcX[g.AimIndex] + g.PlayerX > AimRightEdge) g.AimIndex = AimFallback;
+    if (g.Field.ArcX[g.Field.Hero.AimIndex] + g.Field.Hero.PlayerX < AimLeftEdge) g.Field.Hero.AimIndex = std::max(0, Round(18 - g.Field.Hero.PlayerX));
+    if (g.Field.ArcX[g.Field.Hero.AimIndex] + g.Field.Hero.PlayerX > AimRightEdge) g.Field.Hero.AimIndex = AimFallback;
 
     // The direction is read two entries further round the arc than the marker sits.
-    shot.DirX = g.AimStraight == 1 ? 0.0f : float(g.ArcX[g.AimIndex + 2] / 32.0 - 1.08);
-    shot.DirY = float(g.ArcY[g.AimIndex + 2] / 32.0 - 1.08);
+    shot.DirX = g.Field.Hero.AimStraight == 1 ? 0.0f : float(g.Field.ArcX[g.Field.Hero.AimIndex + 2] / 32.0 - 1.08);
+    shot.DirY = float(g.Field.ArcY[g.Field.Hero.AimIndex + 2] / 32.0 - 1.08);
 
     if (shot.Kind == PowerStone) {
         shot.Image = g.FeatureList.Find("extrastones");
@@ -148,39 +148,39 @@ void tplayer::Fire() {
         shot.Looping = true;
     }
 
-    g.AimShown = false;
-    g.AimStraight = 0;
-    shot.Y = g.PlayerY + 36;
-    shot.X = std::min(g.PlayerX + 38, ShotRightmostX);
-    g.Aiming = 0;
-    g.PlayerPose = Throwing;
+    g.Field.Hero.AimShown = false;
+    g.Field.Hero.AimStraight = 0;
+    shot.Y = g.Field.Hero.PlayerY + 36;
+    shot.X = std::min(g.Field.Hero.PlayerX + 38, ShotRightmostX);
+    g.Field.Hero.Aiming = 0;
+    g.Field.Hero.PlayerPose = Throwing;
 
-    g.NextStone = g.DrawNextStone();
-    if (g.Random(2 * g.PowerOdds) == g.PowerOdds) g.NextStone = PowerStone;
+    g.Field.Hero.NextStone = g.DrawNextStone();
+    if (g.Random(2 * g.Field.PowerOdds) == g.Field.PowerOdds) g.Field.Hero.NextStone = PowerStone;
 }
 
 void tplayer::CommonTail() {
     TForm1& g = GameOf(*this);
-    if (g.GameOverPending) {
+    if (g.Field.GameOverPending) {
         PatternBase = HitFrame;
         return;
     }
-    g.PlayerX = X - 38;
-    g.PlayerY = Y - 34;
+    g.Field.Hero.PlayerX = X - 38;
+    g.Field.Hero.PlayerY = Y - 34;
 
     if (PoseTick < PoseTicksPerFrame) {
         ++PoseTick;
     } else {
         PoseTick = 0;
         PosePhase ^= 1;
-        if (g.Cheer) {
+        if (g.Field.Hero.Cheer) {
             PatternBase = PosePhase;
-            if (--g.CheerTime == 0) {
-                g.Cheer = false;
-                g.PlayerPose = Standing;
+            if (--g.Field.Hero.CheerTime == 0) {
+                g.Field.Hero.Cheer = false;
+                g.Field.Hero.PlayerPose = Standing;
             }
         } else {
-            switch (g.PlayerPose) {
+            switch (g.Field.Hero.PlayerPose) {
                 case Standing: PatternBase = StandFrame; break;
                 case WalkingLeft: PatternBase = WalkLeftFrame + PosePhase; break;
                 case WalkingRight: PatternBase = WalkRightFrame + PosePhase; break;
@@ -190,7 +190,7 @@ void tplayer::CommonTail() {
         }
     }
 
-    if (g.PlayerReset) ResetPosition();
+    if (g.Field.Hero.PlayerReset) ResetPosition();
 }
 
 void tplayer::StageClearStep() {
@@ -204,27 +204,27 @@ void tplayer::StageClearStep() {
     }
 
     // The hop follows the arc table round its lower half.
-    Y = 316 - g.ArcX[g.HopPos];
-    g.HopPos += HopStride;
-    if (g.HopPos > HopEnd) {
+    Y = 316 - g.Field.ArcX[g.Field.Hero.HopPos];
+    g.Field.Hero.HopPos += HopStride;
+    if (g.Field.Hero.HopPos > HopEnd) {
         TFX1& puff = g.DXSpriteEngine1.Add<TFX1>();
         puff.Image = g.FeatureList.Item(HopPuffPicture);
         puff.X = std::trunc(X);
         puff.Y = std::trunc(Y);
-        g.HopPos = HopRestart;
+        g.Field.Hero.HopPos = HopRestart;
     }
 
     // Back and forth between the walls, turning on the step after reaching one.
-    if (g.PlayerPose == WalkingLeft) {
+    if (g.Field.Hero.PlayerPose == WalkingLeft) {
         if (X > LeftWalkLimit)
             X = X - WalkStep;
         else
-            g.PlayerPose = WalkingRight;
-    } else if (g.PlayerPose == WalkingRight) {
+            g.Field.Hero.PlayerPose = WalkingRight;
+    } else if (g.Field.Hero.PlayerPose == WalkingRight) {
         if (X < RightWalkLimit)
             X = X + WalkStep;
         else
-            g.PlayerPose = WalkingLeft;
+            g.Field.Hero.PlayerPose = WalkingLeft;
     }
 }
 
@@ -237,7 +237,7 @@ void tplayer::HitBy(TSprite& other, bool& done) {
     if (dynamic_cast<tTamaShot*>(&other) || dynamic_cast<tTamasprite*>(&other)) {
         g.PlayWave("hittama1");
         other.Kill();
-        g.GameOverPending = true;
+        g.Field.GameOverPending = true;
     }
 
     if (auto* item = dynamic_cast<Tbonus*>(&other)) {

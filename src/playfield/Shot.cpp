@@ -64,7 +64,7 @@ void TShot::MoveStep(int lag) {
     }
 
     TForm1& g = GameOf(*this);
-    const int value = g.StoneGrid[col][row];
+    const int value = g.Field.StoneGrid[col][row];
     // The effect kills the shot and empties the cell; with nothing left to land on, no
     // landing award follows.
     switch (value) {
@@ -112,28 +112,28 @@ void TShot::Land(int col, int row) {
     if (row > LowestLandingRow) {
         // Fallen below the stones: it takes the cell it found, whatever held it.
         g.PlayWave("shot1");
-        CopyGrid(g.WorkGrid, g.StoneGrid);
-        g.WorkGrid[col][row] = Kind + 1;
-        CopyGrid(g.StoneGrid, g.WorkGrid);
-        g.MapRefresh = true;
+        CopyGrid(g.Field.WorkGrid, g.Field.StoneGrid);
+        g.Field.WorkGrid[col][row] = Kind + 1;
+        CopyGrid(g.Field.StoneGrid, g.Field.WorkGrid);
+        g.Field.MapRefresh = true;
         Kill();
         return;
     }
     // A negative cell does not stop the shot, yet it does not fly on either.
-    if (g.StoneGrid[col][row] <= 0) return;
+    if (g.Field.StoneGrid[col][row] <= 0) return;
 
-    CopyGrid(g.WorkGrid, g.StoneGrid);
-    g.WorkGrid[LastCol][LastRow] = Kind + 1;
-    CopyGrid(g.StoneGrid, g.WorkGrid);
-    g.MapRefresh = true;
+    CopyGrid(g.Field.WorkGrid, g.Field.StoneGrid);
+    g.Field.WorkGrid[LastCol][LastRow] = Kind + 1;
+    CopyGrid(g.Field.StoneGrid, g.Field.WorkGrid);
+    g.Field.MapRefresh = true;
 
-    g.GroupCount = 0;
+    g.Field.GroupCount = 0;
     g.ClearGroup(LastCol, LastRow, Kind + 1);
-    CopyGrid(g.StoneGrid, g.WorkGrid);
-    g.MapRefresh = true;
+    CopyGrid(g.Field.StoneGrid, g.Field.WorkGrid);
+    g.Field.MapRefresh = true;
 
     Kill();
-    if (g.GroupCount == 0) {
+    if (g.Field.GroupCount == 0) {
         g.PlayWave("Click");
         return;
     }
@@ -145,7 +145,7 @@ void TShot::HitBy(TSprite& other, bool& done) {
     (void)done;
     TForm1& g = GameOf(*this);
     // Nothing may be hit while the stones slide in.
-    if (g.MapSlide) Kill();
+    if (g.Field.MapSlide) Kill();
     const double x = X, y = Y;
 
     if (auto* bullet = dynamic_cast<tTamaShot*>(&other)) {

@@ -42,7 +42,7 @@ void BonusStoneEffect(TShot& shot, int col, int row) {
     TForm1& g = GameOf(shot);
     const double cx = CellX(col), cy = CellY(row);
     shot.Kill();
-    g.StoneGrid[col][row] = 0;
+    g.Field.StoneGrid[col][row] = 0;
     // A fountain whose later stars fade ever faster.
     for (int i = 0; i <= 30; ++i)
         for (int j = 0; j <= 7; ++j) {
@@ -59,20 +59,20 @@ void BonusStoneEffect(TShot& shot, int col, int row) {
     g.AddScore(BonusStonePoints);
     g.DropBonuses(BonusStoneDrop, col + 1, row + 1);
     g.ShowBonusScore(BonusStoneLabel, cx, cy);
-    g.MapRefresh = true;
+    g.Field.MapRefresh = true;
 }
 
 void TimerStoneEffect(TShot& shot, int col, int row) {
     TForm1& g = GameOf(shot);
     shot.Kill();
     // A second clock while one runs starts the freeze afresh rather than adding to it.
-    g.FreezeTime = FreezeSteps;
-    g.StoneGrid[col][row] = 0;
+    g.Field.FreezeTime = FreezeSteps;
+    g.Field.StoneGrid[col][row] = 0;
     TFX1& fx = g.DXSpriteEngine1.Add<TFX1>();
     fx.X = CellX(col) + 24;
     fx.Y = CellY(row) - 24;
     g.PlayWave("Timer");
-    g.MapRefresh = true;
+    g.Field.MapRefresh = true;
 }
 
 void LaserStoneEffect(TShot& shot, int col, int row) {
@@ -82,7 +82,7 @@ void LaserStoneEffect(TShot& shot, int col, int row) {
     // The whole visible row goes, special stones included, and the beam lines it; the hidden
     // column keeps its value.
     for (int k = 0; k <= LastVisibleColumn; ++k) {
-        g.StoneGrid[k][row] = 0;
+        g.Field.StoneGrid[k][row] = 0;
         tlazer& beam = g.DXSpriteEngine1.Add<tlazer>();
         beam.X = 24 * k + 24;
         beam.Y = 24 * row;
@@ -92,13 +92,13 @@ void LaserStoneEffect(TShot& shot, int col, int row) {
         fx.X = beam.X;
         fx.Y = beam.Y;
     }
-    g.MapRefresh = true;
+    g.Field.MapRefresh = true;
 }
 
 void BombStoneEffect(TShot& shot, int col, int row) {
     TForm1& g = GameOf(shot);
     const double cx = CellX(col), cy = CellY(row);
-    g.StoneGrid[col][row] = 0;
+    g.Field.StoneGrid[col][row] = 0;
 
     Texplosion& blast = g.DXSpriteEngine1.Add<Texplosion>();
     blast.X = cx - 24;
@@ -112,7 +112,7 @@ void BombStoneEffect(TShot& shot, int col, int row) {
     // itself stops at the last visible column; the rows around may reach the hidden one.
     // Special stones caught in it go without setting anything off.
     const auto clear = [&](int c, int r) {
-        if (c >= 0) g.StoneGrid[c][r] = 0;
+        if (c >= 0) g.Field.StoneGrid[c][r] = 0;
     };
     for (int c = col; c <= col + 2 && c <= LastVisibleColumn; ++c) clear(c, row);
     for (int c = col - 2; c <= col; ++c) clear(c, row);
@@ -120,7 +120,7 @@ void BombStoneEffect(TShot& shot, int col, int row) {
         if (row > 0) clear(c, row - 1);
         clear(c, row + 1);
     }
-    g.MapRefresh = true;
+    g.Field.MapRefresh = true;
 
     for (int i = 0; i <= 31; ++i)
         for (int j = 0; j <= 7; ++j) {
@@ -144,8 +144,8 @@ void BombStoneEffect(TShot& shot, int col, int row) {
             smoke.Direction = 7 - j;
         }
 
-    g.Cheer = true;
-    g.CheerTime = 5;
+    g.Field.Hero.Cheer = true;
+    g.Field.Hero.CheerTime = 5;
     shot.Kill();
 }
 
@@ -154,22 +154,22 @@ void BombStoneEffect(TShot& shot, int col, int row) {
 void PowerStoneFlight(TShot& shot, int col, int row) {
     TForm1& g = GameOf(shot);
     shot.MoveAndBounce();
-    if (g.StoneGrid[col][row] <= 0) return;
+    if (g.Field.StoneGrid[col][row] <= 0) return;
 
     const double px = shot.X, py = shot.Y;
     // The count runs on across power stones and levels.
-    if (++g.PowerHits == PowerHitsPerItem) {
+    if (++g.Field.PowerHits == PowerHitsPerItem) {
         Tbonus& item = g.DXSpriteEngine1.Add<Tbonus>();
         item.X = px + g.Random(24);
         item.Y = py - g.Random(24);
         item.Direction = 0;
         item.Kind = g.Random(15);
-        g.PowerHits = 0;
+        g.Field.PowerHits = 0;
     }
-    CopyGrid(g.WorkGrid, g.StoneGrid);
-    g.WorkGrid[col][row] = 0;
-    CopyGrid(g.StoneGrid, g.WorkGrid);
-    g.MapRefresh = true;
+    CopyGrid(g.Field.WorkGrid, g.Field.StoneGrid);
+    g.Field.WorkGrid[col][row] = 0;
+    CopyGrid(g.Field.StoneGrid, g.Field.WorkGrid);
+    g.Field.MapRefresh = true;
     g.PlayWaveAt(PloughWave);
 
     struct Chip {
@@ -216,7 +216,7 @@ void tlazer::MoveStep(int lag) {
 void tlazer::HitBy(TSprite& other, bool& done) {
     (void)done;
     TForm1& g = GameOf(*this);
-    if (g.MapSlide) Kill();
+    if (g.Field.MapSlide) Kill();
     const double x = X, y = Y;
 
     if (auto* bullet = dynamic_cast<tTamaShot*>(&other)) {

@@ -48,10 +48,10 @@ void TForm1::DrawHallTable() {
     canvas.FillRect({0, 0, 320, 310}, RGB(255, 0, 0));
     for (int i = 0; i < 10; ++i) {
         const int y = 34 + 22 * i;
-        std::string score = std::to_string(HallScores[i]);
+        std::string score = std::to_string(Scores.HallScores[i]);
         if (score.size() < 7) score.insert(0, 7 - score.size(), '0');
         // The padded name stays in the table, and later saves write it so.
-        std::string& name = HallNames[i];
+        std::string& name = Scores.HallNames[i];
         if (name.size() < 8) name.append(8 - name.size(), ' ');
         const std::string shown = CodeFile::UpperAscii(name);
         if (i < 9) {

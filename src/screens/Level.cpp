@@ -8,7 +8,7 @@
 #include "playfield/Player.h"
 
 int TForm1::DrawNextStone() {
-    const int kind = StoneKindCount == 1 ? StoneKinds[0] : StoneKinds[Random(StoneKindCount)];
+    const int kind = Field.StoneKindCount == 1 ? Field.StoneKinds[0] : Field.StoneKinds[Random(Field.StoneKindCount)];
     return kind - 1;
 }
 
@@ -22,14 +22,14 @@ void TForm1::PrepareForPlay() {
 
 void TForm1::StartGameAt(std::uint32_t levelNo) {
     PrepareForPlay();
-    LevelNo = levelNo;
+    Field.LevelNo = levelNo;
     if (StartLevel()) DXTimer1.Enabled = true;
 }
 
 bool TForm1::StartLevel() {
     DXTimer1.Enabled = false;
     DXSpriteEngine1.Clear();
-    if (LevelNo > 238) {
+    if (Field.LevelNo > 238) {
         ShowEnding();
         return true;
     }
@@ -49,7 +49,7 @@ bool TForm1::StartLevel() {
     auto& preview = engine.Add<TPVshot>();
     preview.X = 60;
     preview.Y = 13;
-    NextStone = DrawNextStone();
+    Field.Hero.NextStone = DrawNextStone();
     PlacePicture(engine, ImageList.Find("boden1"), 128, 307, 1);
     auto& hero = engine.Add<tplayer>();
     hero.X = 150;
@@ -65,30 +65,30 @@ bool TForm1::StartLevel() {
 }
 
 void TForm1::InGameTick() {
-    if (GameOverPending) {
-        GameOverPending = false;
+    if (Field.GameOverPending) {
+        Field.GameOverPending = false;
         StartGameOver();
         return;
     }
-    if (EnemyCount == 0) {
+    if (Field.EnemyCount == 0) {
         EnterStageClear();
         return;
     }
-    if (FreezeTime > 0) {
-        --FreezeTime;
-    } else if (ClockTicks != 0) {
-        --ClockTicks;
+    if (Field.FreezeTime > 0) {
+        --Field.FreezeTime;
+    } else if (Field.ClockTicks != 0) {
+        --Field.ClockTicks;
     } else {
-        --TimeLeft;
+        --Field.TimeLeft;
         ShowTimeDigits();
-        if (TimeLeft <= 0) {
-            GameOverPending = true;
+        if (Field.TimeLeft <= 0) {
+            Field.GameOverPending = true;
         } else {
-            if (TimeLeft < 10) {
-                Hurry = true;
+            if (Field.TimeLeft < 10) {
+                Field.Hurry = true;
                 PlayWave("hurry");
             }
-            ClockTicks = 128;
+            Field.ClockTicks = 128;
         }
     }
     if (HighFx && Random(4096) == 64) DustBurst();

@@ -4,25 +4,25 @@
 #include "effects/Text.h"
 
 void TForm1::EnterStageClear() {
-    LevelCode = CodeForLevel(int(LevelNo / 2 + 1));
+    LevelCode = CodeForLevel(int(Field.LevelNo / 2 + 1));
     StagePassword = LevelCode;
     PlayWave("stageclear");
     GameState = gsStageClear;
     TallyDelay = 20;
-    Hurry = false;
+    Field.Hurry = false;
     if (StageText)
-        StageText->SetText("++stage clear!++ time bonus++  " + std::to_string(TimeLeft) + " x 100");
-    AimShown = false;
-    PlayerPose = 1;
-    FreezeTime = 0;
+        StageText->SetText("++stage clear!++ time bonus++  " + std::to_string(Field.TimeLeft) + " x 100");
+    Field.Hero.AimShown = false;
+    Field.Hero.PlayerPose = 1;
+    Field.FreezeTime = 0;
 }
 
 void TForm1::StageClearTick() {
-    if (TimeLeft < 0) {
+    if (Field.TimeLeft < 0) {
         if (DXInput1.States().Has(InputBit::Button1)) {
             DXInput1.ClearStates();
             StartLevel();
-            PlayerReset = true;
+            Field.Hero.PlayerReset = true;
         }
         return;
     }
@@ -32,12 +32,12 @@ void TForm1::StageClearTick() {
     }
     TallyDelay = 5;
     PlayWave("collect");
-    const std::string t = (TimeLeft < 10 ? "0" : "") + std::to_string(TimeLeft);
-    if (TimeUnitsDigit) TimeUnitsDigit->Glyph = TimeLeft % 10;
-    if (TimeTensDigit) TimeTensDigit->Glyph = TimeLeft / 10;
+    const std::string t = (Field.TimeLeft < 10 ? "0" : "") + std::to_string(Field.TimeLeft);
+    if (TimeUnitsDigit) TimeUnitsDigit->Glyph = Field.TimeLeft % 10;
+    if (TimeTensDigit) TimeTensDigit->Glyph = Field.TimeLeft / 10;
     if (StageText)
         StageText->SetText("stage clear!++ time bonus++  " + t + " x 100+++  password+" + StagePassword);
     AddScore(100);
-    --TimeLeft;
+    --Field.TimeLeft;
     DXInput1.ClearStates();
 }

@@ -7,12 +7,12 @@ void TForm1::ResetToTitle() {
     DXTimer1.Enabled = false;
     DXSpriteEngine1.Clear();
     DXInput1.ClearStates();
-    GameOverPending = false;
+    Field.GameOverPending = false;
     LoadPictureSet("Tessel");
     LoadSoundSet("Ts");
     DXTimer1.Enabled = true;
-    Score = 0;
-    std::fill(std::begin(ScoreDigits), std::end(ScoreDigits), 0);
+    Scores.Score = 0;
+    std::fill(std::begin(Scores.ScoreDigits), std::end(Scores.ScoreDigits), 0);
     ShowTitle();
 }
 

@@ -21,7 +21,7 @@ constexpr int SlideInTicks = 80;
 constexpr int BombStone = 13;
 
 void EmptyGrid(TForm1& game) {
-    for (auto& column : game.StoneGrid)
+    for (auto& column : game.Field.StoneGrid)
         for (auto& cell : column) cell = 0;
 }
 
@@ -89,8 +89,8 @@ public:
         game.HighFx = 1;
         constexpr int Value = 1;
         for (int c = 0; c <= 9; ++c)
-            for (int r = 0; r <= 12; ++r) game.StoneGrid[c][r] = Value;
-        game.MapRefresh = true;
+            for (int r = 0; r <= 12; ++r) game.Field.StoneGrid[c][r] = Value;
+        game.Field.MapRefresh = true;
         g.Tick();  // the map shows the full grid
         ThrowAt(game, Value - 1, 4, 9, 4, 10);
     }
@@ -135,7 +135,7 @@ public:
     int Samples() const override { return 300; }
     void Prepare(BenchGame& g) override {
         StartPlay(g);
-        g.Game().GameOverPending = true;
+        g.Game().Field.GameOverPending = true;
     }
 };
 
@@ -248,10 +248,10 @@ void ArmBombAndGroup(BenchGame& g) {
     // 24 stones of one colour in the top left; the thrown one makes 25. The bomb sits at the
     // right, where its patch (two columns to either side) leaves the group whole.
     for (int c = 0; c <= 5; ++c)
-        for (int r = 1; r <= 4; ++r) game.StoneGrid[c][r] = 1;
+        for (int r = 1; r <= 4; ++r) game.Field.StoneGrid[c][r] = 1;
     constexpr int BombCol = 8, BombRow = 3;
-    game.StoneGrid[BombCol][BombRow] = BombStone;
-    game.MapRefresh = true;
+    game.Field.StoneGrid[BombCol][BombRow] = BombStone;
+    game.Field.MapRefresh = true;
 
     // The bomb goes off: its blast, 512 sparks, nine items and a label.
     ThrowAt(game, 2, BombCol, BombRow, BombCol, BombRow + 1);

@@ -410,8 +410,8 @@ public:
         const TForm1& game = g.Game();
         const Bitmap& surface = game.DXDraw1.Surface;
         Add(game.GameState);
-        Add(game.Score);
-        Add(game.EnemyCount);
+        Add(game.Scores.Score);
+        Add(game.Field.EnemyCount);
         Add(g.Living());
         Add(surface.Width());
         Add(surface.Height());

@@ -40,12 +40,12 @@ Bot::Bot(const TForm1& game, BotOptions options) : game_(game), options_(options
 
 void Bot::Look() {
     for (int c = 0; c < GridSize; ++c)
-        for (int r = 0; r < GridSize; ++r) grid_[c][r] = game_.StoneGrid[c][r];
+        for (int r = 0; r < GridSize; ++r) grid_[c][r] = game_.Field.StoneGrid[c][r];
     if (const tplayer* hero = game_.Player.get()) seenHero_.x = int(std::lround(hero->X));
-    seenHero_.aiming = game_.Aiming > 0;
-    seenHero_.aim = game_.AimIndex;
+    seenHero_.aiming = game_.Field.Hero.Aiming > 0;
+    seenHero_.aim = game_.Field.Hero.AimIndex;
     seenHero_.straight = straightPressed_;
-    nextStone_ = game_.NextStone;
+    nextStone_ = game_.Field.Hero.NextStone;
 
     // Enemies and their bullets, followed from tick to tick.
     for (Track& t : tracks_) t.seen = -std::abs(t.seen);  // not seen yet this tick
@@ -289,7 +289,7 @@ void Bot::ChoosePlan(const Hero& hero) {
     for (int x = LeftmostX; x <= RightmostX; x += WalkStep) {
         const bool here = x == hero.x;
         const int walk = TicksToWalk(hero.x, x) + (hero.aiming && !here ? 1 : 0);
-        const int from = hero.aiming && here ? hero.aim : game_.AimIndex;
+        const int from = hero.aiming && here ? hero.aim : game_.Field.Hero.AimIndex;
         int who = -1;
         const std::vector<int> path = PathTo(hero.x, x);
         const int hit = FirstHit(path, &who);
@@ -375,12 +375,12 @@ Keys Bot::Decide() {
 
     Keys keys = 0;
     // Danger first: where the hero stands, or is going, must stay clear for a while.
-    const int goal = plan_.valid && !game_.MapSlide ? plan_.how.heroX : hero.x;
+    const int goal = plan_.valid && !game_.Field.MapSlide ? plan_.how.heroX : hero.x;
     const int hit = FirstHit(PathTo(hero.x, goal));
     const bool standing = !hero.aiming && goal == hero.x;
     const int need = standing || hero.aiming ? 4 + GetAway : TicksToWalk(hero.x, goal) + GetAway;
     const bool danger = hit < NoHit && hit <= need;
-    if (game_.MapSlide) {
+    if (game_.Field.MapSlide) {
         keys = danger ? Escape(hero) : 0;
     } else {
         const bool changed = grid_ != planGrid_ || nextStone_ != planStone_;
@@ -418,7 +418,7 @@ Keys Bot::Decide() {
         std::fprintf(stderr, "t%d last %d hit %d hero %d%s aim %d stone %d plan %s x%d a%d%s v%.0f keys %x enemies %d\n", tick_, lastThrow_, hit,
                      hero.x, hero.aiming ? " aiming" : "", hero.aim, nextStone_, plan_.valid ? "yes" : "no",
                      plan_.how.heroX, plan_.how.aim, plan_.how.straight ? " up" : "", plan_.value, keys,
-                     game_.EnemyCount);
+                     game_.Field.EnemyCount);
     }
     held_ = keys;
     return keys;

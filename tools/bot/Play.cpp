@@ -39,8 +39,8 @@ LevelResult PlayLevel(const PlayOptions& options, int level, std::uint64_t seed)
     LevelResult r;
     r.level = level;
     r.seed = seed;
-    r.timeLimit = game.TimeLeft;
-    r.limitTicks = static_cast<long long>(game.TimeLeft) * TicksPerUnit;
+    r.timeLimit = game.Field.TimeLeft;
+    r.limitTicks = static_cast<long long>(game.Field.TimeLeft) * TicksPerUnit;
 
     Bot player(game, options.bot);
     Keys held = 0;
@@ -63,9 +63,9 @@ LevelResult PlayLevel(const PlayOptions& options, int level, std::uint64_t seed)
         if (machine.Sound.Played.size() > 4096) machine.Sound.Played.clear();
     }
     r.throws = player.Throws();
-    r.score = game.Score;
-    r.timeLeft = r.won ? game.TimeLeft : 0;
-    r.end = r.won ? "clear" : game.TimeLeft <= 0 ? "time" : "hit";
+    r.score = game.Scores.Score;
+    r.timeLeft = r.won ? game.Field.TimeLeft : 0;
+    r.end = r.won ? "clear" : game.Field.TimeLeft <= 0 ? "time" : "hit";
     return r;
 }
 

@@ -71,7 +71,7 @@ TEST(BotFlight, EveryThrowEndsWhereTheGameSaysItDoes) {
     TForm1 game(machine.Machine);
     game.FormShow();
     game.StartGameAt(0);
-    while (game.MapSlide) game.FrameTick(16);
+    while (game.Field.MapSlide) game.FrameTick(16);
 
     const bot::ArcTables arc;
     std::mt19937 pick(11);
@@ -86,15 +86,15 @@ TEST(BotFlight, EveryThrowEndsWhereTheGameSaysItDoes) {
                                         << (t.straight ? " up" : "") << " kind " << kind);
         bot::Grid before;
         for (int c = 0; c < bot::GridSize; ++c)
-            for (int r = 0; r < bot::GridSize; ++r) before[c][r] = game.StoneGrid[c][r];
+            for (int r = 0; r < bot::GridSize; ++r) before[c][r] = game.Field.StoneGrid[c][r];
         const bot::Flight f = bot::Fly(before, bot::Launch(arc, t), kind, {}, {}, 0);
 
         game.Player->X = t.heroX;
-        game.PlayerX = t.heroX - 38;
-        game.PlayerY = 280 - 34;
-        game.AimIndex = t.aim;
-        game.AimStraight = t.straight ? 1 : 0;
-        game.NextStone = kind;
+        game.Field.Hero.PlayerX = t.heroX - 38;
+        game.Field.Hero.PlayerY = 280 - 34;
+        game.Field.Hero.AimIndex = t.aim;
+        game.Field.Hero.AimStraight = t.straight ? 1 : 0;
+        game.Field.Hero.NextStone = kind;
         game.Player->Fire();
         auto flying = [&] {
             for (int k = 0; k < game.DXSpriteEngine1.Count(); ++k)
@@ -106,7 +106,7 @@ TEST(BotFlight, EveryThrowEndsWhereTheGameSaysItDoes) {
         ASSERT_FALSE(flying());
         for (int c = 0; c < bot::GridSize; ++c)
             for (int r = 0; r < bot::GridSize; ++r)
-                ASSERT_EQ(game.StoneGrid[c][r], f.after[c][r]) << "cell " << c << "," << r;
+                ASSERT_EQ(game.Field.StoneGrid[c][r], f.after[c][r]) << "cell " << c << "," << r;
         settled += f.outcome == bot::Flight::Settles;
         specials += f.outcome == bot::Flight::Special;
         cleared += f.cleared > 0;

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The playfield: the stone grid and everything a level keeps while it is played, with the hero.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Json.h"
+
+// The hero's state for the whole run: the sprite reads and writes it, and freeing the sprite
+// resets nothing.
+struct HeroState {
+    // The published position: enemies that move before the hero in a frame read last frame's.
+    double PlayerX = 0, PlayerY = 0;
+    int PlayerPose = 0;
+    int Aiming = 0, AimStraight = 0;
+    int ShieldTime = 0;
+    // Key entry's auto-fire: lasts across levels.
+    int AutoFire = 0, AutoFireTick = 0;
+    bool PlayerReset = false;
+    bool Cheer = false;
+    int CheerTime = 0;
+    // Never reset.
+    int HopPos = 0;
+    int AimIndex = 0, ArcLift = 0;
+    bool AimShown = false;
+    int NextStone = 0;
+
+    Json::Object Dump() const;
+};
+
+struct Playfield {
+    // ---- the stone grid (indexed [column][row]) and its flags ----
+    std::int32_t StoneGrid[17][17] = {};
+    std::int32_t WorkGrid[17][17] = {};
+    bool MapToTop = false, MapSlide = false, MapRefresh = false;
+
+    // ---- the level ----
+    std::uint32_t LevelNo = 0;  // twice the number of the level in play
+    int TimeLimit = 0, PowerSetting = 0, PictureSetNo = 0;  // the record's level bytes
+    std::int32_t StoneKinds[13] = {};
+    int StoneKindCount = 0;
+    int PowerOdds = 0;
+    int ArcX[129] = {}, ArcY[129] = {};
+    int TimeLeft = 0, ClockTicks = 0;
+    int FreezeTime = 0;
+    bool Hurry = false;
+    bool GameOverPending = false;
+    int EnemyCount = 0;
+
+    HeroState Hero;
+
+    // ---- matching and special stones ----
+    int GroupCount = 0;
+    int PowerHits = 0;
+
+    Json::Object Dump() const;
+};
