@@ -44,6 +44,17 @@ std::string Lacking(const Collection& items, std::span<const char* const> names,
     return {};
 }
 
+enum class FileProblem { NotFound, Damaged };
+
+// The box for a data file the game cannot do without; `detail` (its path, or what is wrong
+// with it) goes in brackets when there is one.
+std::string FileProblemText(FileProblem problem, const std::string& resource, const std::string& detail) {
+    const bool missing = problem == FileProblem::NotFound;
+    return std::string(missing ? "File not found error..." : "File damaged error...") + "\r\nA required " +
+           resource + (missing ? " could not be loaded." : " could not be read.") + "\r\n" +
+           (detail.empty() ? "" : "(" + detail + ")\r\n") + "Please reinstall this game.";
+}
+
 }  // namespace
 
 std::string TForm1::DataFilePath(const std::string& fileName) const {
@@ -56,8 +67,7 @@ void TForm1::DataFileFailed(const std::string& text) {
 }
 
 void TForm1::DataFileNotFound(const std::string& resource, const std::string& path) {
-    DataFileFailed("File not found error...\r\nA required " + resource + " could not be loaded.\r\n(" + path +
-                   ")" + "\r\n" + "Please reinstall this game.");
+    DataFileFailed(FileProblemText(FileProblem::NotFound, resource, path));
 }
 
 bool TForm1::LoadPictureSet(const std::string& name) {
@@ -74,8 +84,7 @@ bool TForm1::LoadPictureSet(const std::string& name) {
     }
     if (!error.empty()) {
         // A damaged set is as fatal as a missing one; the collection keeps what it held.
-        DataFileFailed("File damaged error...\r\nA required gfx ressource could not be read.\r\n(" + error +
-                       ")" + "\r\n" + "Please reinstall this game.");
+        DataFileFailed(FileProblemText(FileProblem::Damaged, "gfx ressource", error));
         return false;
     }
     ImageList = std::move(read);
@@ -85,8 +94,7 @@ bool TForm1::LoadPictureSet(const std::string& name) {
 bool TForm1::LoadSoundSet(const std::string& name) {
     const std::string path = DataFilePath(name + ".cm");
     if (!std::filesystem::exists(path)) {
-        DataFileFailed("File not found error...\r\nA required ressource could not be loaded.\r\n"
-                       "Please reinstall this game.");
+        DataFileFailed(FileProblemText(FileProblem::NotFound, "ressource", {}));
         return false;
     }
     WaveCollection read;
@@ -95,8 +103,7 @@ bool TForm1::LoadSoundSet(const std::string& name) {
     if (whole && name == "em")
         whole = Lacking(read, kLevelWaves, "wave").empty() && read.Count() >= kLevelWavePositions;
     if (!whole) {
-        DataFileFailed("File damaged error...\r\nA required ressource could not be read.\r\n"
-                       "Please reinstall this game.");
+        DataFileFailed(FileProblemText(FileProblem::Damaged, "ressource", {}));
         return false;
     }
     DXWaveList1 = std::move(read);
