@@ -22,12 +22,23 @@ private:
     std::uint32_t bits_ = 0;
 };
 
-class InputDevice {
+// Where a front end's keys and controller buttons say what they hold down: the input device
+// itself, or whatever passes it on.
+class PhysicalInput {
+public:
+    virtual void PhysicalDown(InputBit b) = 0;
+    virtual void PhysicalUp(InputBit b) = 0;
+
+protected:
+    ~PhysicalInput() = default;
+};
+
+class InputDevice final : public PhysicalInput {
 public:
     // Physical side, fed by the front end: one call per key or controller button going down
     // or up. Several keys feed one state, so each state counts its held sources.
-    void PhysicalDown(InputBit b);
-    void PhysicalUp(InputBit b);
+    void PhysicalDown(InputBit b) override;
+    void PhysicalUp(InputBit b) override;
     void ReleaseAllPhysical();
     bool PhysicallyHeld(InputBit b) const { return held_[std::size_t(b)] > 0; }
     // Told whenever a state goes from held by nothing to held by something, or back; a
@@ -54,7 +65,7 @@ private:
 // once a tick has run, so that tick's poll sees the key held.
 class TapLatch {
 public:
-    explicit TapLatch(InputDevice& input) : input_(input) {}
+    explicit TapLatch(PhysicalInput& input) : input_(input) {}
 
     void Down(InputBit b);
     void Up(InputBit b);
@@ -62,7 +73,7 @@ public:
     void Settle();
 
 private:
-    InputDevice& input_;
+    PhysicalInput& input_;
     std::array<int, InputBitCount> unseen_{};   // presses since the last Settle
     std::array<int, InputBitCount> waiting_{};  // releases held back until the next Settle
 };

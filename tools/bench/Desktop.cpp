@@ -27,6 +27,7 @@
 
 #include "Callgrind.h"
 #include "Figures.h"
+#include "app/GameDoor.h"
 #include "app/TForm1.h"
 #include "frontends/desktop/DesktopApp.h"
 
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
         double startedUpMs = -1;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (game.Game().FirstShow) return;
+            if (!game.Door().StartedUp()) return;
             startedUpMs = since(bench::MonotonicNs());
             watch.stop();
         });
@@ -162,7 +163,7 @@ int main(int argc, char** argv) {
             // A player types a level code after a while: the rest of the run is a level in play
             // and whatever follows it.
             if (secondsRun == 10) {
-                game.Game().StartGameAt(0);
+                game.Door().StartGameAt(0);
                 cpuAtPlayMs = ProcessCpuMs();
                 sincePlay.start();
             }

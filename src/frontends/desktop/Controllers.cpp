@@ -47,7 +47,7 @@ std::vector<std::string> Controllers::MappingFiles(const std::string& dataDir, c
     return files;
 }
 
-Controllers::Controllers(InputDevice& input) : taps_(input) {
+Controllers::Controllers(PhysicalInput& input) : taps_(input) {
     // SDL announced the pads present at its start before our mapping files were read; one
     // that only a file maps is found here.
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))

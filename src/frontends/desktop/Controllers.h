@@ -15,7 +15,7 @@ struct _SDL_GameController;
 class Controllers {
 public:
     // Opens the controllers plugged in already.
-    explicit Controllers(InputDevice& input);
+    explicit Controllers(PhysicalInput& input);
     ~Controllers();
 
     // Dead zone of the left stick: 5 % of its range.

@@ -7,6 +7,7 @@
 
 #include <chrono>
 
+#include "app/GameDoor.h"
 #include "app/TForm1.h"
 
 void StartSdl() {
@@ -22,18 +23,22 @@ DesktopApp::DesktopApp(std::string dataDir, QString helpPage)
       machine_{Window, boxes_, sound_, store_, shell_, std::move(dataDir), std::nullopt, mail_, forms_} {
     boxParent_ = &Window;
     game_ = std::make_unique<TForm1>(machine_);
+    door_ = std::make_unique<GameDoor>(*game_);
     const QString configDir =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Zephsoft");
     Controllers::LoadMappings(Controllers::MappingFiles(machine_.DataDir, QFile::encodeName(configDir).toStdString()));
-    controllers_ = std::make_unique<Controllers>(game_->DXInput1);
-    Window.Attach(*game_, controllers_.get(), &qtStore_);
+    controllers_ = std::make_unique<Controllers>(*door_);
+    Window.Attach(*door_, controllers_.get(), &qtStore_);
+    // The recording is whole once the window has closed.
+    Window.OnClosed = [this] { FlushRecording(); };
 }
 
 DesktopApp::~DesktopApp() {
-    Window.SetRecorder(nullptr);
-    if (game_) game_->DXInput1.OnHeldChange = nullptr;
+    Window.OnClosed = nullptr;
+    door_->SetWatcher(nullptr);
     controllers_.reset();
     FlushRecording();
+    door_.reset();
     game_.reset();
 }
 
@@ -48,9 +53,7 @@ bool DesktopApp::Record(const std::string& file, std::string& error) {
     machine_.RandomSeed = seed;
     recorder_ = std::make_unique<ReplayRecorder>(recordFile_, seed);
     boxes_.Recorder = store_.Recorder = forms_.Recorder = recorder_.get();
-    ReplayRecorder* recorder = recorder_.get();
-    game_->DXInput1.OnHeldChange = [recorder](InputBit bit, bool held) { recorder->HeldChange(bit, held); };
-    Window.SetRecorder(recorder);
+    door_->SetWatcher(recorder_.get());
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "frontends/desktop/Recorder.h"
 #include "frontends/desktop/SdlSound.h"
 
+class GameDoor;
 class TForm1;
 
 // SDL for sound and controllers only: no window, and no signal handlers of its own, so
@@ -28,6 +29,9 @@ public:
     ~DesktopApp();
 
     DesktopWindow Window;
+    // The window and the controllers drive the game only through this.
+    GameDoor& Door() { return *door_; }
+    // The game itself, for tests and benchmarks that set up its rules directly.
     TForm1& Game() { return *game_; }
     Controllers& Pads() { return *controllers_; }
 
@@ -50,6 +54,7 @@ private:
     QtForms forms_{Window, boxParent_};
     Platform machine_;
     std::unique_ptr<TForm1> game_;
+    std::unique_ptr<GameDoor> door_;
     std::unique_ptr<Controllers> controllers_;
     std::ofstream recordFile_;
     std::unique_ptr<ReplayRecorder> recorder_;

@@ -20,11 +20,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/GameDoor.h"
 #include "app/TForm1.h"
 #include "platform/Display.h"
+#include "platform/Menu.h"
 #include "frontends/desktop/Controllers.h"
 #include "frontends/desktop/KeyMap.h"
-#include "frontends/desktop/Recorder.h"
 
 namespace {
 // The window's zoom sits beside the game's own settings.
@@ -288,16 +289,16 @@ DesktopWindow::DesktopWindow() : view_(new SurfaceView(this)) {
 
 DesktopWindow::~DesktopWindow() { clock_.stop(); }
 
-void DesktopWindow::Attach(TForm1& game, Controllers* controllers, SettingsStore* settings) {
-    game_ = &game;
+void DesktopWindow::Attach(GameDoor& door, Controllers* controllers, SettingsStore* settings) {
+    door_ = &door;
     controllers_ = controllers;
     settings_ = settings;
-    keyTaps_.emplace(game.DXInput1);
-    setWindowTitle(QString::fromLatin1(game.Caption.c_str()));
-    for (MenuItem& menu : game.MainMenu1.Menus) {
+    keyTaps_.emplace(door);
+    setWindowTitle(QString::fromLatin1(door.Caption().c_str()));
+    for (const MenuItem& menu : door.Menu().Menus) {
         // Alt and the first letter open a menu; the caption shows the same word.
         QMenu* m = menuBar()->addMenu(QStringLiteral("&") + QString::fromLatin1(menu.Caption.c_str()));
-        for (MenuItem& item : menu.Items) AddMenuItems(m, item);
+        for (const MenuItem& item : menu.Items) AddMenuItems(m, item);
     }
     AddZoomMenu();
     AddWindowCommands();
@@ -332,7 +333,7 @@ void DesktopWindow::AddWindowCommands() {
                               QKeySequence(Qt::ALT | Qt::Key_Enter)});
     connect(fullScreen, &QAction::triggered, this, [this] {
         static constexpr std::uint8_t kRunning[] = {gsPlaying, gsStageClear, gsGameOver, gsEnterInitials};
-        if (!game_ || std::find(std::begin(kRunning), std::end(kRunning), game_->GameState) != std::end(kRunning))
+        if (!door_ || std::find(std::begin(kRunning), std::end(kRunning), door_->GameState()) != std::end(kRunning))
             return;
         if (QAction* item = ActionFor("FullScreen1")) item->trigger();
     });
@@ -420,7 +421,7 @@ void DesktopWindow::ResizeClient(QSize client) {
     resize((client * Zoom()).expandedTo(QSize(1, 1)) + chrome);
 }
 
-void DesktopWindow::AddMenuItems(QWidget* menuWidget, MenuItem& item) {
+void DesktopWindow::AddMenuItems(QWidget* menuWidget, const MenuItem& item) {
     auto* menu = static_cast<QMenu*>(menuWidget);
     if (item.Caption == "-") {
         menu->addSeparator();
@@ -428,7 +429,7 @@ void DesktopWindow::AddMenuItems(QWidget* menuWidget, MenuItem& item) {
     }
     if (!item.Items.empty()) {
         QMenu* sub = menu->addMenu(QString::fromLatin1(item.Caption.c_str()));
-        for (MenuItem& child : item.Items) AddMenuItems(sub, child);
+        for (const MenuItem& child : item.Items) AddMenuItems(sub, child);
         return;
     }
     QAction* action = menu->addAction(QString::fromLatin1(item.Caption.c_str()));
@@ -438,12 +439,7 @@ void DesktopWindow::AddMenuItems(QWidget* menuWidget, MenuItem& item) {
     addAction(action);
     actions_[action] = &item;
     connect(action, &QAction::triggered, this, [this, action] {
-        MenuItem* m = actions_.at(action);
-        if (m->Enabled && m->OnClick) {
-            if (recorder_) recorder_->CommandBegins(ReplayRecorder::MenuLine(m->Caption));
-            m->OnClick();
-            if (recorder_) recorder_->CommandEnds();
-        }
+        door_->MenuCommand(*actions_.at(action));
         SyncMenu();
     });
 }
@@ -457,7 +453,7 @@ void DesktopWindow::SyncMenu() {
 
 void DesktopWindow::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
-    if (shownOnce_ || !game_) return;
+    if (shownOnce_ || !door_) return;
     shownOnce_ = true;
     // Start-up measures the window's frame, so it waits until the window manager has put one
     // round the window (a moment after the window shows), or has had a second to do it.
@@ -473,9 +469,7 @@ void DesktopWindow::StartUpOnceFramed() {
 
 void DesktopWindow::StartUp() {
     frameExtra_ = frameGeometry().size() - view_->size();
-    if (recorder_) recorder_->StartUpBegins();
-    game_->FormShow();
-    if (recorder_) recorder_->StartUpEnds();
+    door_->Show();
     SyncMenu();
     sinceStart_.start();
     nextDeadlineNs_ = kTickNs;
@@ -493,21 +487,19 @@ void DesktopWindow::ArmClock() {
 void DesktopWindow::OnClock() {
     nextDeadlineNs_ += kTickNs;
     if (controllers_) controllers_->Pump();
-    // A tick never runs inside another: a box shown by a tick runs its own event loop.
-    if (!inTick_ && game_ && !game_->Closed && game_->DXTimer1.Enabled) {
-        inTick_ = true;
+    // The door runs no tick while the timer is off or inside another tick, as when a box
+    // shown by a tick runs its own event loop.
+    if (door_) {
         const long long nowMs = sinceStart_.elapsed();
         const int lag = lastTickMs_ < 0 ? 1000 / TicksPerSecond : int(std::max(1LL, nowMs - lastTickMs_));
-        lastTickMs_ = nowMs;
-        if (recorder_) recorder_->TickBegins(lag);
-        game_->DXTimer1Timer(lag);
-        if (recorder_) recorder_->TickEnds();
-        ++ticks_;
-        inTick_ = false;
+        if (door_->Tick(lag)) {
+            lastTickMs_ = nowMs;
+            ++ticks_;
+        }
     }
     // Let go of the keys tapped before this tick only now that its poll has seen them.
     if (keyTaps_) keyTaps_->Settle();
-    if (game_ && !game_->Closed) ArmClock();
+    if (door_ && !door_->Closed()) ArmClock();
 }
 
 void DesktopWindow::RequestClose() {
@@ -518,14 +510,8 @@ void DesktopWindow::RequestClose() {
 
 void DesktopWindow::closeEvent(QCloseEvent* e) {
     clock_.stop();
-    if (game_ && !game_->Closed) {
-        // The close button; a close the game asked for follows from what is recorded already.
-        const bool record = recorder_ && !closeRequested_;
-        if (record) recorder_->CommandBegins("close");
-        game_->FormCloseQuery();
-        if (record) recorder_->CommandEnds();
-    }
-    if (recorder_) recorder_->Finish();
+    if (door_) door_->Close(closeRequested_ ? GameDoor::ClosedBy::Game : GameDoor::ClosedBy::Player);
+    if (OnClosed) OnClosed();
     e->accept();
 }
 
@@ -588,12 +574,8 @@ void DesktopWindow::keyPressEvent(QKeyEvent* e) {
             if (keyTaps_) keyTaps_->Down(*bit);
         }
     // Held keys repeat for the typing screens, as they do on every desktop.
-    if (const int vk = VirtualKeyForKey(*e); vk && game_) {
-        // Without key preview the game's window takes no typed keys: nothing to replay.
-        const bool record = recorder_ && game_->KeyPreview;
-        if (record) recorder_->CommandBegins(ReplayRecorder::KeyLine(vk));
-        game_->FormKeyDown(std::uint16_t(vk));
-        if (record) recorder_->CommandEnds();
+    if (const int vk = VirtualKeyForKey(*e); vk && door_) {
+        door_->KeyDown(std::uint16_t(vk));
         SyncMenu();
     }
 }

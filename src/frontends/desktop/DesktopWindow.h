@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on Qt Widgets: the menu bar, the surface in the client area, the keyboard
-// and the fixed-rate frame clock. It hosts the game's main window object.
+// and the fixed-rate frame clock. It drives the game through its door.
 #pragma once
 
 #include <QElapsedTimer>
@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -20,9 +21,8 @@
 
 class QAction;
 class QMenu;
-class TForm1;
+class GameDoor;
 class Controllers;
-class ReplayRecorder;
 struct MenuItem;
 
 // Shows the surface: centred at 1:1, or stretched; in full screen as a 640 x 480 display
@@ -86,7 +86,7 @@ public:
 
     // Connects the game: builds the menu bar from its menu and starts the frame clock. The
     // window's own options (the zoom) are kept in `settings`, out of the game's sight.
-    void Attach(TForm1& game, Controllers* controllers, SettingsStore* settings = nullptr);
+    void Attach(GameDoor& door, Controllers* controllers, SettingsStore* settings = nullptr);
 
     // WindowHost
     void RequestClose() override;
@@ -105,8 +105,8 @@ public:
     SurfaceView* View() const { return view_; }
     // Brings the menu bar's check marks and enabled states in line with the game's menu.
     void SyncMenu();
-    // Everything this window hands the game from now on is recorded here (none: nothing).
-    void SetRecorder(ReplayRecorder* recorder) { recorder_ = recorder; }
+    // Told once the window has closed.
+    std::function<void()> OnClosed;
 
     // The zoom: every game pixel a square of `zoom` x `zoom` screen pixels; the game keeps its
     // own sizes. Only zooms whose whole window fits the screen are offered.
@@ -127,7 +127,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void AddMenuItems(QWidget* menu, MenuItem& item);
+    void AddMenuItems(QWidget* menu, const MenuItem& item);
     void AddWindowCommands();
     void AddZoomMenu();
     QAction* ActionFor(const char* itemName) const;
@@ -142,12 +142,11 @@ private:
     void ArmClock();
     void ReleaseKeys();
 
-    TForm1* game_ = nullptr;
+    GameDoor* door_ = nullptr;
     Controllers* controllers_ = nullptr;
-    ReplayRecorder* recorder_ = nullptr;
     bool closeRequested_ = false;  // by the game, which then closes itself in a replay too
     SurfaceView* view_;
-    std::map<QAction*, MenuItem*> actions_;
+    std::map<QAction*, const MenuItem*> actions_;
     std::map<PhysicalKey, InputBit> heldKeys_;  // the state each key holds down
     std::optional<TapLatch> keyTaps_;  // settled after every tick of the clock
     bool fullScreen_ = false;
@@ -164,5 +163,4 @@ private:
     long long nextDeadlineNs_ = 0;
     long long lastTickMs_ = -1;
     long long ticks_ = 0;
-    bool inTick_ = false;
 };

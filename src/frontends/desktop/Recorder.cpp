@@ -36,6 +36,14 @@ std::string Folded(std::string s) {
 // A long stretch of ticks is written out every second, so a crash loses little of the run.
 constexpr long long kTicksPerWrite = 60;
 
+std::string KeyLine(int virtualKey) {
+    if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9'))
+        return "key " + std::string(1, char(virtualKey));
+    // Two digits at least, so a code is never read as a digit key.
+    const std::string code = std::to_string(virtualKey);
+    return "key " + (code.size() < 2 ? "0" + code : code);
+}
+
 }  // namespace
 
 // ---- ReplayRecorder ----------------------------------------------------------------------------
@@ -44,16 +52,6 @@ ReplayRecorder::ReplayRecorder(std::ostream& out, std::uint64_t seed) : out_(out
     head_.push_back("# Recorded by gorbin --record; replay it with gorbin-headless.");
     head_.push_back("seed " + std::to_string(seed));
 }
-
-std::string ReplayRecorder::KeyLine(int virtualKey) {
-    if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9'))
-        return "key " + std::string(1, char(virtualKey));
-    // Two digits at least, so a code is never read as a digit key.
-    const std::string code = std::to_string(virtualKey);
-    return "key " + (code.size() < 2 ? "0" + code : code);
-}
-
-std::string ReplayRecorder::MenuLine(const std::string& caption) { return "menu " + QuoteWord(caption); }
 
 void ReplayRecorder::StartUpBegins() { inStartUp_ = true; }
 
@@ -83,6 +81,10 @@ void ReplayRecorder::CommandBegins(std::string line) {
     Append(std::move(line));
     frames_.push_back({body_.size() - 1});
 }
+
+void ReplayRecorder::KeyBegins(int virtualKey) { CommandBegins(KeyLine(virtualKey)); }
+void ReplayRecorder::MenuBegins(const std::string& caption) { CommandBegins("menu " + QuoteWord(caption)); }
+void ReplayRecorder::CloseBegins() { CommandBegins("close"); }
 
 void ReplayRecorder::CommandEnds() {
     if (!frames_.empty()) frames_.pop_back();

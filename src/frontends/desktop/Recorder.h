@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // `gorbin --record FILE`: writes what the desktop hands the game as a gorbin-headless script,
-// so the run can be replayed frame for frame. Everything is taken at the platform seam: the
-// seed, the store values the game reads, every tick's lag count, every change of the held
-// input states, typed keys, menu commands, the mail window's controls and the answer to every
-// box. The game itself knows nothing of it.
+// so the run can be replayed frame for frame. Everything is taken at the game's door and the
+// platform seam: the seed, the store values the game reads, every tick's lag count, every
+// change of the held input states, typed keys, menu commands, the mail window's controls and
+// the answer to every box. The game itself knows nothing of it.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +15,11 @@
 #include <variant>
 #include <vector>
 
+#include "app/GameDoor.h"
 #include "platform/Input.h"
 #include "platform/Services.h"
 
-class ReplayRecorder {
+class ReplayRecorder final : public GameDoor::Watcher {
 public:
     // Writes to `out`, which must outlive the recorder.
     ReplayRecorder(std::ostream& out, std::uint64_t seed);
@@ -26,17 +27,20 @@ public:
 
     // The first showing of the window: what start-up reads goes to the script's head, where
     // the replay puts it in place before its own start-up.
-    void StartUpBegins();
-    void StartUpEnds();
+    void StartUpBegins() override;
+    void StartUpEnds() override;
 
     // Everything the game does runs inside one of these: a tick, or a command given by
     // `line` (a key, a menu command, a click in the mail window, the close button).
-    void TickBegins(int lag);
-    void TickEnds();
+    void TickBegins(int lag) override;
+    void TickEnds() override;
     void CommandBegins(std::string line);
-    void CommandEnds();
+    void CommandEnds() override;
+    void KeyBegins(int virtualKey) override;
+    void MenuBegins(const std::string& caption) override;
+    void CloseBegins() override;
 
-    void HeldChange(InputBit bit, bool held);
+    void HeldChange(InputBit bit, bool held) override;
     void FormValue(const std::string& control, const std::string& value);
     void BoxShown();
     void BoxAnswered(MsgButton button);
@@ -46,10 +50,6 @@ public:
 
     // Writes out all that is pending; called at the end and safe to call again.
     void Finish();
-
-    // The script lines for a typed key and a menu command.
-    static std::string KeyLine(int virtualKey);
-    static std::string MenuLine(const std::string& caption);
 
 private:
     struct Frame {

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <set>
 
+#include "app/GameDoor.h"
 #include "app/TForm1.h"
 #include "platform/Png.h"
 #include "platform/Quoting.h"
@@ -81,11 +82,12 @@ public:
     // The window is created and shown as the desktop does it.
     void Start() {
         game_ = std::make_unique<TForm1>(platform_.Machine);
-        game_->FormShow();
+        door_.emplace(*game_);
+        door_->Show();
         CloseIfAsked();
     }
 
-    bool Closed() const { return game_->Closed; }
+    bool Closed() const { return door_->Closed(); }
     // The game closed its window after an error box: a data file it cannot do without.
     bool ClosedAfterError() const { return closedAfterError_; }
 
@@ -135,27 +137,24 @@ public:
             case V::Tick:
                 for (long long i = 0; i < c.Count && !Closed(); ++i) {
                     // A stopped timer fires nothing; nor does it behind a box a tick showed.
-                    if (!game_->DXTimer1.Enabled || inTick_) continue;
-                    inTick_ = true;
-                    game_->DXTimer1Timer(lag_);
-                    inTick_ = false;
+                    if (!door_->Tick(lag_)) continue;
                     ++ticks_;
                     CloseIfAsked();
                 }
                 break;
             case V::Hold:
                 for (InputBit b : c.Keys)
-                    if (held_.insert(b).second) game_->DXInput1.PhysicalDown(b);
+                    if (held_.insert(b).second) door_->PhysicalDown(b);
                 break;
             case V::Release:
                 for (InputBit b : c.Keys)
-                    if (held_.erase(b)) game_->DXInput1.PhysicalUp(b);
+                    if (held_.erase(b)) door_->PhysicalUp(b);
                 break;
             case V::Key:
-                game_->FormKeyDown(std::uint16_t(c.KeyCode));
+                door_->KeyDown(std::uint16_t(c.KeyCode));
                 break;
             case V::Menu:
-                if (!game_->MainMenu1.Click(c.Text)) {
+                if (!door_->MenuCommand(c.Text)) {
                     error = "menu: no item with the caption " + c.Text;
                     return false;
                 }
@@ -174,7 +173,7 @@ public:
                 platform_.Window.RequestClose();
                 break;
             case V::Start:
-                game_->StartGameAt(std::uint32_t(2 * (c.Count - 1)));
+                door_->StartGameAt(std::uint32_t(2 * (c.Count - 1)));
                 break;
             case V::Form:
                 if (c.Control == "Edit1") form->Edit1 = c.Value;
@@ -189,7 +188,7 @@ public:
                 break;
             case V::Dump: return Dump(c.Names, error);
             case V::Screenshot:
-                if (!SavePng(c.Text, game_->DXDraw1.Surface)) {
+                if (!SavePng(c.Text, door_->Surface())) {
                     error = "screenshot: cannot write " + c.Text;
                     return false;
                 }
@@ -219,17 +218,17 @@ private:
     }
 
     void CloseIfAsked() {
-        if (!platform_.Window.CloseRequested || game_->Closed) return;
+        if (!platform_.Window.CloseRequested || door_->Closed()) return;
         // Quit asks its own question first, so only a failure closes right after an error box.
         closedAfterError_ = !closedByScript_ && lastBoxKind_ == MsgKind::Error;
-        game_->FormCloseQuery();
+        door_->Close(closedByScript_ ? GameDoor::ClosedBy::Player : GameDoor::ClosedBy::Game);
     }
 
     Json::Object AllFields() {
-        Json::Object fields = game_->DumpGlobals();
-        const Bitmap& surface = game_->DXDraw1.Surface;
+        Json::Object fields = door_->DumpGlobals();
+        const Bitmap& surface = door_->Surface();
         Json::Array sprites;
-        const TSpriteEngine& engine = game_->DXSpriteEngine1;
+        const TSpriteEngine& engine = door_->Sprites();
         int living = 0;
         for (int i = 0; i < engine.Count(); ++i) {
             const TSprite& s = engine.At(i);
@@ -243,8 +242,8 @@ private:
             {"tick", ticks_},
             {"surface", Json::Array{surface.Width(), surface.Height()}},
             {"window", Json::Array{platform_.Window.OuterWidth(), platform_.Window.OuterHeight()}},
-            {"displayOptions", Json::ArrayOf(game_->DXDraw1.OptionNames())},
-            {"timer", game_->DXTimer1.Enabled},
+            {"displayOptions", Json::ArrayOf(door_->DisplayOptionNames())},
+            {"timer", door_->TimerEnabled()},
             {"sprites", living},
             {"spriteList", std::move(sprites)},
             {"sounds", Json::ArrayOf(std::vector<std::string>(played.begin() + soundsSeen_, played.end()))},
@@ -281,10 +280,10 @@ private:
     std::ostream& out_;
     HeadlessPlatform platform_;
     std::unique_ptr<TForm1> game_;
+    std::optional<GameDoor> door_;  // the only way the script reaches the game
     int lag_;
     long long ticks_ = 0;
     std::set<InputBit> held_;
-    bool inTick_ = false;
     std::vector<std::optional<MsgButton>> openBoxes_;  // left open by "answer later", innermost last
     std::optional<std::string> firstLine_;             // read by the preamble, not yet run
     std::size_t soundsSeen_ = 0, messagesSeen_ = 0;
