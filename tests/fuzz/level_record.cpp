@@ -42,18 +42,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::HeadlessGame g(scratch.Dir());
     TForm1& game = *g.game;
 
-    game.AutoFire = 5;
+    game.Field.Hero.AutoFire = 5;
     game.StartGameAt(0);
     // A record cut before its enemy text is reported and never played.
     if (size < std::size_t(LevelFile::PlacementOffset)) {
         Check(g.platform.Window.CloseRequested && !game.DXTimer1.Enabled && game.DXSpriteEngine1.Count() == 0);
         return 0;
     }
-    Check(game.LevelNo == 2 && game.GameState == gsPlaying && game.LevelLines.empty());
-    Check(game.StoneKindCount >= 1 && game.StoneKindCount <= 12);
-    for (int i = 0; i < game.StoneKindCount; ++i)
-        Check(game.StoneKinds[i] >= 1 && game.StoneKinds[i] <= 12);
-    for (int c = 0; c < 12; ++c) Check(game.StoneGrid[c][11] == 0);
+    Check(game.Field.LevelNo == 2 && game.GameState == gsPlaying && game.LevelLines.empty());
+    Check(game.Field.StoneKindCount >= 1 && game.Field.StoneKindCount <= 12);
+    for (int i = 0; i < game.Field.StoneKindCount; ++i)
+        Check(game.Field.StoneKinds[i] >= 1 && game.Field.StoneKinds[i] <= 12);
+    for (int c = 0; c < 12; ++c) Check(game.Field.StoneGrid[c][11] == 0);
     // Enemies first fire 150 steps or more into a level; here they fire at once, so a short
     // run reaches their shots.
     for (int i = 0; i < game.DXSpriteEngine1.Count(); ++i)
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             held = want;
         }
         game.DXTimer1Timer(kLag);
-        Check(game.EnemyCount == Enemies(game.DXSpriteEngine1));
+        Check(game.Field.EnemyCount == Enemies(game.DXSpriteEngine1));
     }
     return 0;
 }
