@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The door the front ends drive the game through: when a tick they hand over may run.
+// The door the front ends drive the game through: when a tick they hand over may run, and
+// what a recording of the run is told.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "app/GameDoor.h"
@@ -20,6 +23,24 @@ public:
     void Present(const Bitmap& surface, unsigned options) override {
         HeadlessWindow::Present(surface, options);
         if (Door && NestedTicksRun.empty()) NestedTicksRun.push_back(Door->Tick(16));
+    }
+};
+
+// Writes down what it is told, one word or two an event.
+class EventList : public GameDoor::Watcher {
+public:
+    std::vector<std::string> Events;
+
+    void StartUpBegins() override { Events.push_back("start-up"); }
+    void StartUpEnds() override { Events.push_back("end"); }
+    void TickBegins(int lag) override { Events.push_back("tick " + std::to_string(lag)); }
+    void TickEnds() override { Events.push_back("end"); }
+    void KeyBegins(int virtualKey) override { Events.push_back("key " + std::to_string(virtualKey)); }
+    void MenuBegins(const std::string& caption) override { Events.push_back("menu " + caption); }
+    void CloseBegins() override { Events.push_back("close"); }
+    void CommandEnds() override { Events.push_back("end"); }
+    void HeldChange(InputBit bit, bool held) override {
+        Events.push_back(std::string(held ? "hold " : "release ") + std::to_string(int(bit)));
     }
 };
 
@@ -64,5 +85,61 @@ TEST(GameDoor, RunsATickOnlyWhenTheTimerIsOnAndNoTickIsRunning) {
         if (c.Runs) {
             EXPECT_TRUE(g.door.Tick(16));
         }
+    }
+}
+
+// A recording holds what the player did, and nothing that follows from it: the game's own
+// closing, a key the game does not take as typed, a disabled command, a second key on a
+// state held already.
+TEST(GameDoor, TellsItsWatcherOnlyWhatThePlayerHandedTheGame) {
+    struct Case {
+        const char* Name;
+        std::function<void(DoorGame&)> Do;
+        std::vector<std::string> Told;
+    };
+    const int left = int(InputBit::Left);
+    const Case cases[] = {
+        {"a tick", [](DoorGame& g) { g.door.Tick(20); }, {"tick 20", "end"}},
+        {"a tick while the timer is off",
+         [](DoorGame& g) {
+             g.game.DXTimer1.Enabled = false;
+             g.door.Tick(20);
+         },
+         {}},
+        {"the player closes the window, twice",
+         [](DoorGame& g) {
+             g.door.Close(GameDoor::ClosedBy::Player);
+             g.door.Close(GameDoor::ClosedBy::Player);
+         },
+         {"close", "end"}},
+        {"the game closes its window", [](DoorGame& g) { g.door.Close(GameDoor::ClosedBy::Game); }, {}},
+        {"a key the game takes as typed",
+         [](DoorGame& g) {
+             g.game.KeyPreview = true;
+             g.door.KeyDown('A');
+         },
+         {"key 65", "end"}},
+        {"a key while the game takes none", [](DoorGame& g) { g.door.KeyDown('A'); }, {}},
+        {"a menu command", [](DoorGame& g) { EXPECT_TRUE(g.door.MenuCommand("Low Fx mode")); },
+         {"menu Low Fx mode", "end"}},
+        {"a disabled menu command", [](DoorGame& g) { EXPECT_TRUE(g.door.MenuCommand("Pause")); }, {}},
+        {"no such menu command", [](DoorGame& g) { EXPECT_FALSE(g.door.MenuCommand("Nothing")); }, {}},
+        {"two keys on one state",
+         [](DoorGame& g) {
+             g.door.PhysicalDown(InputBit::Left);
+             g.door.PhysicalDown(InputBit::Left);
+             g.door.PhysicalUp(InputBit::Left);
+             g.door.PhysicalUp(InputBit::Left);
+         },
+         {"hold " + std::to_string(left), "release " + std::to_string(left)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        DoorGame g;
+        g.window.Door = nullptr;
+        EventList told;
+        g.door.SetWatcher(&told);
+        c.Do(g);
+        EXPECT_EQ(told.Events, c.Told);
     }
 }
