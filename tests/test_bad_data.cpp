@@ -529,12 +529,12 @@ TEST(BadStore, ValuesOfTheWrongTypeTakeTheirDefaultsAfterOneBoxAndAreMendedAtThe
 TEST(BadStore, AHallOfFameOfTheWrongTypeIsNoTableAndGivesTheDefaultsQuietly) {
     DataFolder data;
     MemoryStore store;
-    store.WriteInteger(TForm1::HallKey, TForm1::HallValue, 12);
+    store.WriteInteger(Scoreboard::HallKey, Scoreboard::HallValue, 12);
     Game g(data, &store);
     g.form.FormShow();
     EXPECT_EQ(g.form.Scores.HallScores[0], 150);
     EXPECT_EQ(g.form.Scores.HallNames[0], "*kalvex*");
-    EXPECT_EQ(g.machine.Store.ReadString(TForm1::HallKey, TForm1::HallValue).value_or("").size(), 151u);
+    EXPECT_EQ(g.machine.Store.ReadString(Scoreboard::HallKey, Scoreboard::HallValue).value_or("").size(), 151u);
     EXPECT_TRUE(g.Boxes().empty());
 }
 
@@ -565,11 +565,11 @@ std::string PlayedStore(const fs::path& file) {
     HeadlessPlatform machine(GORBIN_DATA_DIR);
     machine.Store = store;
     TForm1 game(machine.Machine);
-    game.LoadHallOfFame();
+    game.Scores.LoadHallOfFame();
     game.Scores.HallScores[9] = 777'777;
     game.Scores.HallNames[9] = "KEEPER";
-    game.HallSettle();
-    game.SaveHallOfFame();
+    game.Scores.HallSettle();
+    game.Scores.SaveHallOfFame();
     EXPECT_TRUE(machine.Store.SaveToFile(file.string()));
     return ReadAll(file);
 }
@@ -612,9 +612,9 @@ TEST(BadStore, ADamagedTableInAReadableStoreIsReplacedByTheDefaults) {
     MemoryStore store;
     std::string error;
     ASSERT_TRUE(store.LoadFromFile(file.string(), &error)) << error;
-    std::string table = store.ReadString(TForm1::HallKey, TForm1::HallValue).value();
+    std::string table = store.ReadString(Scoreboard::HallKey, Scoreboard::HallValue).value();
     table[3] = char(table[3] ^ 1);  // one odd code more or less: the check fails
-    store.WriteString(TForm1::HallKey, TForm1::HallValue, table);
+    store.WriteString(Scoreboard::HallKey, Scoreboard::HallValue, table);
     ASSERT_TRUE(store.SaveToFile(file.string()));
     const RunResult r = RunWithStore(file.string(), "dump HallScores\n");
     EXPECT_EQ(r.Status, 0) << r.Err;

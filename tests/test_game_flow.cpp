@@ -22,7 +22,7 @@ struct Game {
     TForm1 form{machine.Machine};
 
     std::string StoredHallText() {
-        return machine.Store.ReadString(TForm1::HallKey, TForm1::HallValue).value_or("");
+        return machine.Store.ReadString(Scoreboard::HallKey, Scoreboard::HallValue).value_or("");
     }
     void Tick(int n = 1) {
         for (int i = 0; i < n; ++i) form.FrameTick(16);
@@ -44,11 +44,11 @@ TEST(HallOfFame, RanksAndSettlesNewEntriesBelowEqualScores) {
     Game g;
     ASSERT_EQ(std::vector<int>(g.form.Scores.HallScores, g.form.Scores.HallScores + 10), kDefaultScores);
     const std::pair<int, int> ranks[] = {{1000, 0}, {150, 0}, {149, 1}, {60, 9}, {59, -1}, {0, -1}};
-    for (auto [score, rank] : ranks) EXPECT_EQ(g.form.HallRank(score), rank) << score;
+    for (auto [score, rank] : ranks) EXPECT_EQ(g.form.Scores.HallRank(score), rank) << score;
 
     g.form.Scores.HallNames[9] = "NEW";
     g.form.Scores.HallScores[9] = 120;
-    g.form.HallSettle();
+    g.form.Scores.HallSettle();
     EXPECT_EQ(g.form.Scores.HallScores[3], 120);
     EXPECT_EQ(g.form.Scores.HallNames[3], "tremsolt");
     EXPECT_EQ(g.form.Scores.HallScores[4], 120);
@@ -65,10 +65,10 @@ TEST(HallOfFame, StoreKeepsTheTableWithItsCheckAndFallsBackOnDamage) {
     // A long name and a score beyond the layout come back cut to 8 and capped.
     g.form.Scores.HallNames[0] = "ABCDEFGHIJKL";
     g.form.Scores.HallScores[0] = 123456789;
-    g.form.SaveHallOfFame();
+    g.form.Scores.SaveHallOfFame();
     Game reloaded;
     reloaded.machine.Store = g.machine.Store;
-    reloaded.form.LoadHallOfFame();
+    reloaded.form.Scores.LoadHallOfFame();
     EXPECT_EQ(reloaded.form.Scores.HallNames[0], "ABCDEFGH");
     EXPECT_EQ(reloaded.form.Scores.HallScores[0], 9999999);
     EXPECT_EQ(reloaded.form.Scores.HallNames[1], "tremsolt");
@@ -88,8 +88,8 @@ TEST(HallOfFame, StoreKeepsTheTableWithItsCheckAndFallsBackOnDamage) {
         SCOPED_TRACE(d.Why);
         Game h;
         h.form.Scores.HallScores[0] = 5;
-        h.machine.Store.WriteString(TForm1::HallKey, TForm1::HallValue, d.Text);
-        h.form.LoadHallOfFame();
+        h.machine.Store.WriteString(Scoreboard::HallKey, Scoreboard::HallValue, d.Text);
+        h.form.Scores.LoadHallOfFame();
         EXPECT_EQ(std::vector<int>(h.form.Scores.HallScores, h.form.Scores.HallScores + 10), kDefaultScores);
         EXPECT_EQ(h.StoredHallText(), stored);
     }

@@ -42,7 +42,7 @@ void TForm1::FinishInitials() {
     DXSpriteEngine1.Clear();
     Scores.HallNames[9] = LevelCode.substr(0, kStoredNameLimit);
     Scores.HallScores[9] = Scores.Score;
-    HallSettle();
+    Scores.HallSettle();
     LevelCode = SavedCode;
     ShowHallOfFame();
 }

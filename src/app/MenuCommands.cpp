@@ -49,7 +49,7 @@ void TForm1::ClearHighscores1Click() {
     const TimerStopped stopped(DXTimer1);
     if (ShowMessage("Really reset highscorelist?\r\n(you cannot undo this step)", MsgKind::Warning,
                     {MsgButton::Yes, MsgButton::No}) != MsgButton::No) {
-        ResetHallOfFame();
+        Scores.ResetHallOfFame();
         ShowMessage("New highscorelist created :)", MsgKind::Information, {MsgButton::OK});
     }
 }

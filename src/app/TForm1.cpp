@@ -8,7 +8,7 @@
 
 TForm1::TForm1(Platform& platform)
     : Machine(platform), DXDraw1(platform.Window), DXSpriteEngine1(this),
-      DXSound1(platform.Sound) {
+      DXSound1(platform.Sound), Scores(platform.Store) {
     FormCreate();
 }
 
@@ -49,7 +49,7 @@ void TForm1::StartUp() {
     GameState = gsLogoIntro;
     LoadPictureSet("Tessel");
     LoadSoundSet("Ts");
-    LoadHallOfFame();
+    Scores.LoadHallOfFame();
     DXDraw1.SetSurfaceSize(256, 256);
     // The logo zooms over the whole window whatever the settings say; its end applies them.
     DXDraw1.Options = doAllowReboot | doWaitVBlank | doStretch | doHardware | doSelectDriver;
@@ -76,7 +76,7 @@ void TForm1::Quit1Click() {
         return;
     stopped.KeepStopped();
     SaveSettings();
-    SaveHallOfFame();
+    Scores.SaveHallOfFame();
     DXSpriteEngine1.Clear();
     DXDraw1.Finalize();
     Machine.Window.RequestClose();

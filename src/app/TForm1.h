@@ -258,15 +258,7 @@ public:
     // fame, which is saved and shown.
     void FinishInitials();
 
-    // ---- the hall of fame (data/HallOfFame.cpp, screens/HallOfFame.cpp) ----
-    static constexpr const char* HallKey = "Software\\Zephsoft\\Gorbin\\Duverodod";
-    static constexpr const char* HallValue = "hall of fame";
-    void HallSettle();
-    // The row a score would take, or -1 when it does not enter the table.
-    int HallRank(std::int32_t score);
-    void LoadHallOfFame();
-    void SaveHallOfFame();
-    void ResetHallOfFame();
+    // ---- the hall of fame (screens/HallOfFame.cpp) ----
     void ShowHallOfFame();
     void DrawHallTable();
     void HallOfFameTick();
@@ -282,6 +274,7 @@ public:
     void RewardGroup(int col, int row);
 
     // ---- score and text (effects/) ----
+    // Adds to the score and shows it on the score letters.
     void AddScore(int points);
     void ShowBonusScore(int pattern, double x, double y);
     void DropBonuses(int count, int col, int row);

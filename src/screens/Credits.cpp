@@ -133,7 +133,7 @@ void TForm1::EndingTick() {
     }
     if (DXInput1.States().Has(InputBit::Button1)) {
         DXInput1.ClearStates();
-        if (HallRank(Scores.Score) >= 0) {
+        if (Scores.HallRank(Scores.Score) >= 0) {
             ShowInitialsEntry();
             return;
         }

@@ -35,7 +35,7 @@ void TForm1::GameOverTick() {
     DXSpriteEngine1.Draw(surface);
     DXInput1.Poll();
     if (DXInput1.States().Has(InputBit::Button1)) {
-        if (HallRank(Scores.Score) < 0) ResetToTitle();
+        if (Scores.HallRank(Scores.Score) < 0) ResetToTitle();
         else ShowInitialsEntry();
     }
 }

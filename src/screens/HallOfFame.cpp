@@ -25,7 +25,7 @@ int ScoreGlyph(unsigned char c) { return (c - 13) & 0xFF; }
 }  // namespace
 
 void TForm1::ShowHallOfFame() {
-    SaveHallOfFame();
+    Scores.SaveHallOfFame();
     FireworkStyle = Random(7);
     DXTimer1.Enabled = false;
     ScreenTicks = 0;
@@ -40,7 +40,7 @@ void TForm1::ShowHallOfFame() {
 }
 
 void TForm1::DrawHallTable() {
-    HallSettle();
+    Scores.HallSettle();
     const PictureRef board = ImageList.Find("Highsback");
     const PictureRef font = FeatureList.Find("gamefont");
     if (!board || !font) return;

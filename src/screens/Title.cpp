@@ -11,8 +11,7 @@ void TForm1::ResetToTitle() {
     LoadPictureSet("Tessel");
     LoadSoundSet("Ts");
     DXTimer1.Enabled = true;
-    Scores.Score = 0;
-    std::fill(std::begin(Scores.ScoreDigits), std::end(Scores.ScoreDigits), 0);
+    Scores.ResetScore();
     ShowTitle();
 }
 
