@@ -148,7 +148,7 @@ TEST(BadLevelFile, ARecordMissingOrCutBeforeItsEnemiesIsReportedAndNeverPlayed) 
         switch (c.Through) {
             case Door::Start: g.form.StartGameAt(0); break;
             case Door::EnterOnTheCodeScreen:
-                g.form.ShowLevelCodeScreen();
+                g.form.CodeEntry.Enter();
                 g.form.LevelCode.clear();
                 g.form.FormKeyDown(13);
                 break;
@@ -340,7 +340,7 @@ TEST(BadCodeFile, StageClearWithoutItsCodeShowsTheBoxAndTheGameGoesOn) {
         g.Tick(1);
         ASSERT_EQ(g.form.GameState, gsStageClear);
         EXPECT_EQ(g.Boxes(), std::vector<std::string>{kCorrupt});
-        EXPECT_EQ(g.form.StagePassword, "0");
+        EXPECT_EQ(g.form.StageClear.StagePassword, "0");
         EXPECT_EQ(g.form.LevelCode, "0");
         // The tally runs out and button 1 starts level 2.
         for (int t = 0; t < 1'000 && g.form.Field.TimeLeft >= 0; ++t) g.Tick(1);
@@ -373,7 +373,7 @@ TEST(BadCodeFile, EnterWithoutAReadableCodeFileStartsLevelOne) {
         c.Damage(data);
         Game g(data);
         g.form.FormShow();
-        g.form.ShowLevelCodeScreen();
+        g.form.CodeEntry.Enter();
         g.form.LevelCode = level5;
         g.form.FormKeyDown(13);
         EXPECT_EQ(g.Boxes(), c.Boxes);

@@ -185,7 +185,7 @@ TEST(FrameTick, EngineStatesSweepThenMoveWithTheLagThenDrawThenPresentAndPoll) {
         Game g;
         g.form.FormShow();
         g.form.GameState = state;
-        g.form.FadeLevel = 250;  // the game-over step only fades, leaving the sprites alone
+        g.form.GameOver.FadeLevel = 250;  // the game-over step only fades, leaving the sprites alone
         g.form.Field.EnemyCount = 1;   // and play goes on
         TSpriteEngine& engine = g.form.DXSpriteEngine1;
         engine.Add<ProbeSprite>(log, "dead").Kill();

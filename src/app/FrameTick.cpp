@@ -19,17 +19,17 @@ void TForm1::FrameTick(int lag) {
     if (lag < 1) lag = 1;
     switch (GameState) {
         // Screens that draw their backdrop and move their sprites themselves, at a fixed step.
-        case gsTitle: TitleTick(); break;
-        case gsEnding: EndingTick(); break;
-        case gsCredits: CreditsTick(); break;
-        case gsLevelCode: LevelCodeTick(); break;
-        case gsEnterInitials: InitialsTick(); break;
-        case gsHallOfFame: HallOfFameTick(); break;
+        case gsTitle: Title.Tick(); break;
+        case gsEnding: Ending.Tick(); break;
+        case gsCredits: Credits.Tick(); break;
+        case gsLevelCode: CodeEntry.Tick(); break;
+        case gsEnterInitials: Initials.Tick(); break;
+        case gsHallOfFame: HallOfFame.Tick(); break;
         // The rest step after the engine has run.
-        case gsPlaying: RunSpriteEngine(*this, lag); InGameTick(); break;
-        case gsStageClear: RunSpriteEngine(*this, lag); StageClearTick(); break;
-        case gsGameOver: RunSpriteEngine(*this, lag); GameOverTick(); break;
-        case gsLogoIntro: RunSpriteEngine(*this, lag); LogoTick(); break;
+        case gsPlaying: RunSpriteEngine(*this, lag); Level.Tick(); break;
+        case gsStageClear: RunSpriteEngine(*this, lag); StageClear.Tick(); break;
+        case gsGameOver: RunSpriteEngine(*this, lag); GameOver.Tick(); break;
+        case gsLogoIntro: RunSpriteEngine(*this, lag); Logo.Tick(); break;
         default: RunSpriteEngine(*this, lag); break;
     }
     DXDraw1.Present();

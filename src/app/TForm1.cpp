@@ -45,8 +45,7 @@ void TForm1::StartUp() {
     LoadSettings();
     FrameExtraWidth = Machine.Window.OuterWidth() - Machine.Window.ClientWidth();
     FrameExtraHeight = Machine.Window.OuterHeight() - Machine.Window.ClientHeight();
-    LogoDelay = LogoTicks = LogoShrink = 0;
-    GameState = gsLogoIntro;
+    Logo.Enter();
     LoadPictureSet("Tessel");
     LoadSoundSet("Ts");
     Scores.LoadHallOfFame();
@@ -132,26 +131,26 @@ Json::Object TForm1::DumpGlobals() const {
         {"HighFx", HighFx},
         {"KeyPreview", KeyPreview},
         {"LevelCode", LevelCode},
-        {"TallyDelay", TallyDelay},
-        {"StagePassword", StagePassword},
-        {"FadeLevel", FadeLevel},
         {"StretchSurface", StretchSurface},
         {"WaitVBlank", WaitVBlank},
         {"SoundOn", SoundOn},
-        {"LogoDelay", int(LogoDelay)},
-        {"LogoTicks", int(LogoTicks)},
-        {"LogoShrink", int(LogoShrink)},
-        {"ZoomStep", ZoomStep},
         {"ScreenTicks", ScreenTicks},
-        {"SavedCode", SavedCode},
-        {"FireworkStyle", FireworkStyle},
         {"FireworkCentre", Json::ArrayOf(FireworkCentre)},
         {"RunCount", RunCount},
         {"Paused", Paused},
-        {"BurstDelay", BurstDelay},
     };
     Append(parts, Field.Dump());
     Append(parts, Scores.Dump());
+    Append(parts, Logo.Dump());
+    Append(parts, Title.Dump());
+    Append(parts, CodeEntry.Dump());
+    Append(parts, Level.Dump());
+    Append(parts, StageClear.Dump());
+    Append(parts, GameOver.Dump());
+    Append(parts, Initials.Dump());
+    Append(parts, HallOfFame.Dump());
+    Append(parts, Credits.Dump());
+    Append(parts, Ending.Dump());
     // Put in the published order, anything unlisted at the end: the test of the dump's names
     // then catches a field missing, given twice or not listed.
     Json::Object ordered;
