@@ -179,7 +179,8 @@ TEST(Quit, ClosingStopsTheTimerAndTheSound) {
 }
 
 TEST(FrameTick, EngineStatesSweepThenMoveWithTheLagThenDrawThenPresentAndPoll) {
-    for (std::uint8_t state : {gsPlaying, gsStageClear, gsGameOver, gsLogoIntro}) {
+    // 4 and 10 are values no screen has: the engine alone runs.
+    for (std::uint8_t state : std::initializer_list<std::uint8_t>{gsPlaying, gsStageClear, gsGameOver, gsLogoIntro, 4, 10}) {
         SCOPED_TRACE(int(state));
         std::vector<std::string> log;
         Game g;

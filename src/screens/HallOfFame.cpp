@@ -5,7 +5,6 @@
 
 #include "app/TForm1.h"
 #include "data/CodeFile.h"
-#include "effects/Particles.h"
 
 namespace {
 
@@ -90,18 +89,7 @@ void HallOfFameScreen::FireworksNowAndThen() {
         Game.FireSparkBurst(FireworkStyle, 2);
         return;
     }
-    // Every spark from its own point, each in another picture.
-    for (int i = 0; i < 8; ++i) {
-        auto& spark = Game.DXSpriteEngine1.Add<TFX3>();
-        spark.X = Game.Random(382) - 42;
-        spark.Y = Game.Random(382) - 42;
-        spark.Power = Game.Random(8) + 1;
-        spark.Direction = i;
-        spark.AnimSpeed = (Game.Random(16) + 1) / 1000.0;
-        spark.Image = Game.FeatureList.Item(i);
-        spark.Looping = false;
-        spark.SetZ(1);
-    }
+    FireScatteredSparks(EachItsOwnPicture, 1);
 }
 
 Json::Object HallOfFameScreen::Dump() const { return {{"FireworkStyle", FireworkStyle}}; }

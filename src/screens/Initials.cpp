@@ -2,7 +2,6 @@
 #include "screens/Initials.h"
 
 #include "app/TForm1.h"
-#include "effects/Particles.h"
 #include "effects/Text.h"
 
 namespace {
@@ -65,17 +64,7 @@ void InitialsScreen::Tick() {
 void InitialsScreen::FireSparksNowAndThen() {
     if (++Game.ScreenTicks != 16) return;
     Game.ScreenTicks = 0;
-    for (int i = 0; i < 8; ++i) {
-        auto& spark = Game.DXSpriteEngine1.Add<TFX3>();
-        spark.X = Game.Random(382) - 42;
-        spark.Y = Game.Random(382) - 42;
-        spark.Power = Game.Random(8) + 1;
-        spark.Direction = i;
-        spark.AnimSpeed = (Game.Random(16) + 1) / 1000.0;
-        spark.Image = Game.FeatureList.Item(6);
-        spark.Looping = false;
-        spark.SetZ(0);
-    }
+    FireScatteredSparks(6, 0);
 }
 
 void InitialsScreen::Finish() {

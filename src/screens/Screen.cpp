@@ -2,6 +2,7 @@
 #include "screens/Screen.h"
 
 #include "app/TForm1.h"
+#include "effects/Particles.h"
 
 void Screen::MoveAndDrawSprites() {
     Game.DXSpriteEngine1.Move(8);
@@ -28,4 +29,18 @@ void Screen::BackToTitleOnButton() {
     }
     Game.DXInput1.Poll();
     if (Game.DXInput1.States().Has(InputBit::Button1)) Game.ResetToTitle();
+}
+
+void Screen::FireScatteredSparks(int picture, int z) {
+    for (int i = 0; i < 8; ++i) {
+        auto& spark = Game.DXSpriteEngine1.Add<TFX3>();
+        spark.X = Game.Random(382) - 42;
+        spark.Y = Game.Random(382) - 42;
+        spark.Power = Game.Random(8) + 1;
+        spark.Direction = i;
+        spark.AnimSpeed = (Game.Random(16) + 1) / 1000.0;
+        spark.Image = Game.FeatureList.Item(picture == EachItsOwnPicture ? i : picture);
+        spark.Looping = false;
+        spark.SetZ(z);
+    }
 }

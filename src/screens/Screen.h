@@ -24,6 +24,9 @@ protected:
     void DrawBackdropAndSprites();
     // The attract screens' frame: backdrop, sprites swept, moved and drawn, input read.
     void DrawAttractFrame();
+    // Eight sparks, each from its own random point; EachItsOwnPicture gives spark i picture i.
+    static constexpr int EachItsOwnPicture = -1;
+    void FireScatteredSparks(int picture, int z);
     // The attract screens give way to the title at the button, read once more after a poll.
     void BackToTitleOnButton();
 
