@@ -27,8 +27,8 @@ struct Table {
 Table TableOf(const TForm1& game) {
     Table t;
     for (int i = 0; i < 10; ++i) {
-        t.Scores[i] = game.HallScores[i];
-        t.Names[i] = game.HallNames[i];
+        t.Scores[i] = game.Scores.HallScores[i];
+        t.Names[i] = game.Scores.HallNames[i];
     }
     return t;
 }
@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     game.Scores.SaveHallOfFame();
     for (int i = 0; i < 10; ++i) {
-        game.HallScores[i] = -1;
-        game.HallNames[i] = "?";
+        game.Scores.HallScores[i] = -1;
+        game.Scores.HallNames[i] = "?";
     }
     game.Scores.LoadHallOfFame();
     Check(TableOf(game) == loaded);

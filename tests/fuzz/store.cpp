@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(Checked(game, "FullScreen1") == game.FullScreen);
     Check(Checked(game, "Standard1") == game.SoundOn && game.DXSound1.Initialized() == game.SoundOn);
     game.Scores.LoadHallOfFame();
-    for (std::int32_t score : game.HallScores) Check(score >= 0 && score <= 9'999'999);
+    for (std::int32_t score : game.Scores.HallScores) Check(score >= 0 && score <= 9'999'999);
 
     const MailSettings mail = MailSettings::Read(g.platform.Store);
     Check(mail.Port >= 1 && mail.Port <= 65535 && !mail.Host.empty());
