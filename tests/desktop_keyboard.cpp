@@ -159,7 +159,7 @@ TEST(KeyboardLayouts, TypedKeysAreTheLayoutsLatinLetterElseTheUsLetterOfThePlace
 
 TEST(KeyboardLayouts, OnACyrillicLayoutTheKeyAtZHoldsButtonOneAndTypesZ) {
     ShownDesktop d;
-    d.game().ShowLevelCodeScreen();
+    d.game().CodeEntry.Enter();
     d.game().LevelCode.clear();
     const KeyStroke ya{52, 0x6d1, "я", 0x42f};
     Send(d.app.Window, QEvent::KeyPress, ya);
@@ -263,7 +263,7 @@ TEST(Taps, TapsBetweenTwoTicksAreSeenOnceAndTheRecordingReplaysThem) {
         TForm1& game = app.Game();
         QWidget& window = app.Window;
         window.show();
-        ASSERT_TRUE(WaitFor([&] { return !game.FirstShow && game.GameState == gsTitle && game.ZoomStep == 300; }));
+        ASSERT_TRUE(WaitFor([&] { return !game.FirstShow && game.GameState == gsTitle && game.Title.ZoomStep == 300; }));
 
         Tap(window, kUsSpace);
         ASSERT_TRUE(WaitFor([&] { return game.GameState == gsLevelCode; }, 1000));

@@ -101,7 +101,7 @@ TEST(Replay, ARecordedDesktopRunReplaysHeadlessToTheSameGame) {
         AnswerAfterTicks(app, QMessageBox::Yes, 6);
         ActionByCaption(app.Window, "Reset")->trigger();
         ASSERT_EQ(game.GameState, gsTitle);
-        ASSERT_TRUE(WaitFor([&] { return game.ZoomStep == 300; }));
+        ASSERT_TRUE(WaitFor([&] { return game.Title.ZoomStep == 300; }));
         Tap(app, Qt::Key_Space, 3);
         ASSERT_TRUE(WaitFor([&] { return game.GameState == gsLevelCode; }));
 

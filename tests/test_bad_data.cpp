@@ -148,7 +148,7 @@ TEST(BadLevelFile, ARecordMissingOrCutBeforeItsEnemiesIsReportedAndNeverPlayed) 
         switch (c.Through) {
             case Door::Start: g.form.StartGameAt(0); break;
             case Door::EnterOnTheCodeScreen:
-                g.form.ShowLevelCodeScreen();
+                g.form.CodeEntry.Enter();
                 g.form.LevelCode.clear();
                 g.form.FormKeyDown(13);
                 break;
@@ -340,7 +340,7 @@ TEST(BadCodeFile, StageClearWithoutItsCodeShowsTheBoxAndTheGameGoesOn) {
         g.Tick(1);
         ASSERT_EQ(g.form.GameState, gsStageClear);
         EXPECT_EQ(g.Boxes(), std::vector<std::string>{kCorrupt});
-        EXPECT_EQ(g.form.StagePassword, "0");
+        EXPECT_EQ(g.form.StageClear.StagePassword, "0");
         EXPECT_EQ(g.form.LevelCode, "0");
         // The tally runs out and button 1 starts level 2.
         for (int t = 0; t < 1'000 && g.form.Field.TimeLeft >= 0; ++t) g.Tick(1);
@@ -373,7 +373,7 @@ TEST(BadCodeFile, EnterWithoutAReadableCodeFileStartsLevelOne) {
         c.Damage(data);
         Game g(data);
         g.form.FormShow();
-        g.form.ShowLevelCodeScreen();
+        g.form.CodeEntry.Enter();
         g.form.LevelCode = level5;
         g.form.FormKeyDown(13);
         EXPECT_EQ(g.Boxes(), c.Boxes);
@@ -529,12 +529,12 @@ TEST(BadStore, ValuesOfTheWrongTypeTakeTheirDefaultsAfterOneBoxAndAreMendedAtThe
 TEST(BadStore, AHallOfFameOfTheWrongTypeIsNoTableAndGivesTheDefaultsQuietly) {
     DataFolder data;
     MemoryStore store;
-    store.WriteInteger(TForm1::HallKey, TForm1::HallValue, 12);
+    store.WriteInteger(Scoreboard::HallKey, Scoreboard::HallValue, 12);
     Game g(data, &store);
     g.form.FormShow();
     EXPECT_EQ(g.form.Scores.HallScores[0], 150);
     EXPECT_EQ(g.form.Scores.HallNames[0], "*kalvex*");
-    EXPECT_EQ(g.machine.Store.ReadString(TForm1::HallKey, TForm1::HallValue).value_or("").size(), 151u);
+    EXPECT_EQ(g.machine.Store.ReadString(Scoreboard::HallKey, Scoreboard::HallValue).value_or("").size(), 151u);
     EXPECT_TRUE(g.Boxes().empty());
 }
 
@@ -565,11 +565,11 @@ std::string PlayedStore(const fs::path& file) {
     HeadlessPlatform machine(GORBIN_DATA_DIR);
     machine.Store = store;
     TForm1 game(machine.Machine);
-    game.LoadHallOfFame();
+    game.Scores.LoadHallOfFame();
     game.Scores.HallScores[9] = 777'777;
     game.Scores.HallNames[9] = "KEEPER";
-    game.HallSettle();
-    game.SaveHallOfFame();
+    game.Scores.HallSettle();
+    game.Scores.SaveHallOfFame();
     EXPECT_TRUE(machine.Store.SaveToFile(file.string()));
     return ReadAll(file);
 }
@@ -612,9 +612,9 @@ TEST(BadStore, ADamagedTableInAReadableStoreIsReplacedByTheDefaults) {
     MemoryStore store;
     std::string error;
     ASSERT_TRUE(store.LoadFromFile(file.string(), &error)) << error;
-    std::string table = store.ReadString(TForm1::HallKey, TForm1::HallValue).value();
+    std::string table = store.ReadString(Scoreboard::HallKey, Scoreboard::HallValue).value();
     table[3] = char(table[3] ^ 1);  // one odd code more or less: the check fails
-    store.WriteString(TForm1::HallKey, TForm1::HallValue, table);
+    store.WriteString(Scoreboard::HallKey, Scoreboard::HallValue, table);
     ASSERT_TRUE(store.SaveToFile(file.string()));
     const RunResult r = RunWithStore(file.string(), "dump HallScores\n");
     EXPECT_EQ(r.Status, 0) << r.Err;

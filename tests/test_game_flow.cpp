@@ -22,7 +22,7 @@ struct Game {
     TForm1 form{machine.Machine};
 
     std::string StoredHallText() {
-        return machine.Store.ReadString(TForm1::HallKey, TForm1::HallValue).value_or("");
+        return machine.Store.ReadString(Scoreboard::HallKey, Scoreboard::HallValue).value_or("");
     }
     void Tick(int n = 1) {
         for (int i = 0; i < n; ++i) form.FrameTick(16);
@@ -44,11 +44,11 @@ TEST(HallOfFame, RanksAndSettlesNewEntriesBelowEqualScores) {
     Game g;
     ASSERT_EQ(std::vector<int>(g.form.Scores.HallScores, g.form.Scores.HallScores + 10), kDefaultScores);
     const std::pair<int, int> ranks[] = {{1000, 0}, {150, 0}, {149, 1}, {60, 9}, {59, -1}, {0, -1}};
-    for (auto [score, rank] : ranks) EXPECT_EQ(g.form.HallRank(score), rank) << score;
+    for (auto [score, rank] : ranks) EXPECT_EQ(g.form.Scores.HallRank(score), rank) << score;
 
     g.form.Scores.HallNames[9] = "NEW";
     g.form.Scores.HallScores[9] = 120;
-    g.form.HallSettle();
+    g.form.Scores.HallSettle();
     EXPECT_EQ(g.form.Scores.HallScores[3], 120);
     EXPECT_EQ(g.form.Scores.HallNames[3], "tremsolt");
     EXPECT_EQ(g.form.Scores.HallScores[4], 120);
@@ -65,10 +65,10 @@ TEST(HallOfFame, StoreKeepsTheTableWithItsCheckAndFallsBackOnDamage) {
     // A long name and a score beyond the layout come back cut to 8 and capped.
     g.form.Scores.HallNames[0] = "ABCDEFGHIJKL";
     g.form.Scores.HallScores[0] = 123456789;
-    g.form.SaveHallOfFame();
+    g.form.Scores.SaveHallOfFame();
     Game reloaded;
     reloaded.machine.Store = g.machine.Store;
-    reloaded.form.LoadHallOfFame();
+    reloaded.form.Scores.LoadHallOfFame();
     EXPECT_EQ(reloaded.form.Scores.HallNames[0], "ABCDEFGH");
     EXPECT_EQ(reloaded.form.Scores.HallScores[0], 9999999);
     EXPECT_EQ(reloaded.form.Scores.HallNames[1], "tremsolt");
@@ -88,8 +88,8 @@ TEST(HallOfFame, StoreKeepsTheTableWithItsCheckAndFallsBackOnDamage) {
         SCOPED_TRACE(d.Why);
         Game h;
         h.form.Scores.HallScores[0] = 5;
-        h.machine.Store.WriteString(TForm1::HallKey, TForm1::HallValue, d.Text);
-        h.form.LoadHallOfFame();
+        h.machine.Store.WriteString(Scoreboard::HallKey, Scoreboard::HallValue, d.Text);
+        h.form.Scores.LoadHallOfFame();
         EXPECT_EQ(std::vector<int>(h.form.Scores.HallScores, h.form.Scores.HallScores + 10), kDefaultScores);
         EXPECT_EQ(h.StoredHallText(), stored);
     }
@@ -115,8 +115,8 @@ TEST(KeyEntry, TypedKeysFillTheBufferUpToTheScreensLimit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Buffer);
         Game g;
-        if (c.Screen == gsLevelCode) g.form.ShowLevelCodeScreen();
-        else g.form.ShowInitialsEntry();
+        if (c.Screen == gsLevelCode) g.form.CodeEntry.Enter();
+        else g.form.Initials.Enter();
         g.form.LevelCode = c.Start;
         g.machine.Sound.Played.clear();
         for (int key : c.Keys) g.form.FormKeyDown(std::uint16_t(key));
@@ -128,7 +128,7 @@ TEST(KeyEntry, TypedKeysFillTheBufferUpToTheScreensLimit) {
 TEST(KeyEntry, SlotsShowTheFirstTwelveCharactersAndTheCursorFollows) {
     Game g;
     g.form.LevelCode = "ABCDEFGHIJKLMNO";
-    g.form.ShowLevelCodeScreen();
+    g.form.CodeEntry.Enter();
     EXPECT_EQ(g.form.LetterSlots[0]->Glyph, 0);
     EXPECT_EQ(g.form.LetterSlots[1]->Glyph, 1);
     EXPECT_EQ(g.form.LetterSlots[12]->Glyph, 12);
@@ -142,7 +142,7 @@ TEST(KeyEntry, EnterOnTheCodeScreenStartsTheLevelTheCodeNamesAndChecksTheCheat) 
     const std::pair<std::string, int> cases[] = {{"MOON BRIDGE", 5}, {"moon bridge", 5}, {"", 0}};
     for (const auto& [typed, autoFire] : cases) {
         Game g;
-        g.form.ShowLevelCodeScreen();
+        g.form.CodeEntry.Enter();
         g.form.LevelCode = typed;
         g.form.FormKeyDown(13);
         EXPECT_EQ(g.form.Field.Hero.AutoFire, autoFire);
@@ -153,7 +153,7 @@ TEST(KeyEntry, EnterOnTheCodeScreenStartsTheLevelTheCodeNamesAndChecksTheCheat) 
     }
     Game g;
     const std::string code = g.form.CodeForLevel(3);
-    g.form.ShowLevelCodeScreen();
+    g.form.CodeEntry.Enter();
     g.form.LevelCode = code;
     g.form.FormKeyDown(13);
     EXPECT_EQ(g.form.Field.LevelNo, 6u);
@@ -163,7 +163,7 @@ TEST(KeyEntry, EnterOnTheInitialsScreenPutsTheNameIntoTheHallOfFame) {
     Game g;
     g.form.LevelCode = "LASTCODE";
     g.form.Scores.Score = 135;
-    g.form.ShowInitialsEntry();
+    g.form.Initials.Enter();
     EXPECT_EQ(g.form.LevelCode, "");
     for (int key : {'Z', 'O', 'E'}) g.form.FormKeyDown(std::uint16_t(key));
     g.form.FormKeyDown(13);
@@ -180,7 +180,7 @@ TEST(KeyEntry, FullScreenOnTheInitialsScreenKeepsTheNameTypedSoFar) {
     Game g;
     g.form.LevelCode = "LASTCODE";
     g.form.Scores.Score = 135;
-    g.form.ShowInitialsEntry();
+    g.form.Initials.Enter();
     for (int key : {'Z', 'O'}) g.form.FormKeyDown(std::uint16_t(key));
     g.form.FullScreen1Click();
     EXPECT_TRUE(g.form.DXDraw1.Has(doFullScreen));
@@ -204,12 +204,12 @@ TEST(StageClear, TallyPaysOutTheTimeAndShowsTheNextCode) {
     g.form.StartGameAt(0);
     g.form.Field.TimeLeft = 5;
     g.form.Scores.Score = 0;
-    g.form.EnterStageClear();
+    g.form.StageClear.Enter();
     EXPECT_EQ(g.form.GameState, gsStageClear);
     EXPECT_EQ(g.form.LevelCode, g.form.CodeForLevel(2));
     int steps = 0;
     while (g.form.Field.TimeLeft >= 0 && steps < 1000) {
-        g.form.StageClearTick();
+        g.form.StageClear.Tick();
         ++steps;
     }
     EXPECT_EQ(steps, 21 + 5 * 6);
@@ -219,7 +219,7 @@ TEST(StageClear, TallyPaysOutTheTimeAndShowsTheNextCode) {
     // Button 1 after the tally starts the next level.
     g.form.DXInput1.PhysicalDown(InputBit::Button1);
     g.form.DXInput1.Poll();
-    g.form.StageClearTick();
+    g.form.StageClear.Tick();
     EXPECT_EQ(g.form.GameState, gsPlaying);
     EXPECT_EQ(g.form.Field.LevelNo, 4u);
     EXPECT_TRUE(g.form.Field.Hero.PlayerReset);
@@ -235,17 +235,17 @@ TEST(StageClear, TextsShowTheTimeAsTheTallyGoesOn) {
         Game g;
         g.form.StartGameAt(0);
         g.form.Field.TimeLeft = c.Time;
-        g.form.EnterStageClear();
+        g.form.StageClear.Enter();
         const PictureRef fortext = g.form.FeatureList.Find("fortext");
         const Bitmap entry = fortext->Picture;
-        for (int i = 0; i <= 20; ++i) g.form.StageClearTick();
+        for (int i = 0; i <= 20; ++i) g.form.StageClear.Tick();
         const Bitmap firstStep = fortext->Picture;
 
         auto& scratch = g.form.DXSpriteEngine1.Add<tstringsprite>();
         scratch.SetText("++stage clear!++ time bonus++  " + c.Entry + " x 100");
         EXPECT_EQ(fortext->Picture, entry) << c.Time;
         scratch.SetText("stage clear!++ time bonus++  " + c.FirstStep + " x 100+++  password+" +
-                        g.form.StagePassword);
+                        g.form.StageClear.StagePassword);
         EXPECT_EQ(fortext->Picture, firstStep) << c.Time;
     }
 }
@@ -302,7 +302,7 @@ TEST(GameOver, FadesFromWhiteToTheGreyFrameThenWaitsForButtonOne) {
     g.form.StartGameAt(0);
     g.Tick(3);
     g.form.Scores.Score = 10;  // below the whole table
-    g.form.StartGameOver();
+    g.form.GameOver.Enter();
     Bitmap grey = g.form.DXDraw1.Surface;
     grey.Greyscale(256);
     std::vector<int> levels;
@@ -325,16 +325,16 @@ TEST(GameOver, AScoreEqualToTheLastRowAsksForInitials) {
     g.form.StartGameAt(0);
     g.form.Scores.Score = 60;
     g.form.LevelCode = "SOMECODE";
-    g.form.StartGameOver();
+    g.form.GameOver.Enter();
     g.form.DXInput1.PhysicalDown(InputBit::Button1);
     g.Tick(11);
     EXPECT_EQ(g.form.GameState, gsEnterInitials);
-    EXPECT_EQ(g.form.SavedCode, "SOMECODE");
+    EXPECT_EQ(g.form.Initials.SavedCode, "SOMECODE");
 }
 
 TEST(HallOfFameScreen, FireworksEveryFourthTickAndButtonOneReturnsToTheTitle) {
     Game g;
-    g.form.ShowHallOfFame();
+    g.form.HallOfFame.Enter();
     EXPECT_EQ(g.form.GameState, gsHallOfFame);
     const int before = g.form.DXSpriteEngine1.Count();
     g.Tick(3);

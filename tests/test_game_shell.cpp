@@ -179,13 +179,14 @@ TEST(Quit, ClosingStopsTheTimerAndTheSound) {
 }
 
 TEST(FrameTick, EngineStatesSweepThenMoveWithTheLagThenDrawThenPresentAndPoll) {
-    for (std::uint8_t state : {gsPlaying, gsStageClear, gsGameOver, gsLogoIntro}) {
+    // 4 and 10 are values no screen has: the engine alone runs.
+    for (std::uint8_t state : std::initializer_list<std::uint8_t>{gsPlaying, gsStageClear, gsGameOver, gsLogoIntro, 4, 10}) {
         SCOPED_TRACE(int(state));
         std::vector<std::string> log;
         Game g;
         g.form.FormShow();
         g.form.GameState = state;
-        g.form.FadeLevel = 250;  // the game-over step only fades, leaving the sprites alone
+        g.form.GameOver.FadeLevel = 250;  // the game-over step only fades, leaving the sprites alone
         g.form.Field.EnemyCount = 1;   // and play goes on
         TSpriteEngine& engine = g.form.DXSpriteEngine1;
         engine.Add<ProbeSprite>(log, "dead").Kill();

@@ -78,7 +78,7 @@ TEST(SetUpLevel, PowerOddsFollowThePowerSetting) {
     g.form.FormShow();
     for (std::size_t k = 0; k < std::size(cases); ++k) {
         g.form.Field.LevelNo = std::uint32_t(2 * k);
-        g.form.StartLevel();
+        g.form.Level.Enter();
         EXPECT_EQ(g.form.Field.PowerOdds, cases[k].second) << "power " << cases[k].first;
     }
 }
@@ -96,7 +96,7 @@ TEST(SetUpLevel, FillsTheGridAndListsTheStoneKindsInOrderOfFirstAppearance) {
     g.form.Field.StoneGrid[4][0] = 6;   // row 0 keeps what earlier levels left
     g.form.Field.StoneGrid[3][11] = 5;  // row 11 is always emptied
 
-    g.form.StartLevel();
+    g.form.Level.Enter();
     EXPECT_EQ(g.form.Field.StoneKindCount, 12);
     EXPECT_EQ(std::vector<int>(g.form.Field.StoneKinds, g.form.Field.StoneKinds + 13),
               (std::vector<int>{12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
@@ -105,7 +105,7 @@ TEST(SetUpLevel, FillsTheGridAndListsTheStoneKindsInOrderOfFirstAppearance) {
     EXPECT_EQ(g.form.Field.StoneGrid[4][0], 6);
     EXPECT_EQ(g.form.Field.StoneGrid[3][11], 0);
 
-    g.form.StartLevel();
+    g.form.Level.Enter();
     EXPECT_EQ(g.form.Field.StoneGrid[9][1], 3);
     EXPECT_EQ(g.form.Field.StoneGrid[0][2], 19);
     ASSERT_EQ(g.form.Field.StoneKindCount, 1);  // nothing listable: one random kind from 1 to 4
@@ -146,9 +146,9 @@ TEST(StartLevel, AfterTheLastLevelNoLevelIsSetUp) {
     Game g(data.Path());
     g.form.FormShow();
     g.form.Field.LevelNo = 238;
-    g.form.StartLevel();
+    g.form.Level.Enter();
     EXPECT_EQ(g.form.Field.LevelNo, 240u);
-    g.form.StartLevel();
+    g.form.Level.Enter();
     EXPECT_EQ(g.form.Field.LevelNo, 240u);
     EXPECT_EQ(g.form.GameState, gsEnding);
     EXPECT_TRUE(g.machine.Boxes.Shown.empty());
@@ -172,14 +172,14 @@ TEST(InGameTick, ClockRunsOutOnTheTickTheArithmeticSays) {
         const int expected = c.Freeze + c.ClockTicks + 1 + 129 * (c.Time - 1);
         int tick = 0;
         while (!g.form.Field.GameOverPending && tick < 100000) {
-            g.form.InGameTick();
+            g.form.Level.Tick();
             ++tick;
         }
         EXPECT_EQ(tick, expected);
         EXPECT_EQ(g.form.Field.TimeLeft, 0);
         EXPECT_EQ(g.form.TimeUnitsDigit->Glyph, 0);
         EXPECT_EQ(g.form.TimeTensDigit->Glyph, 0);
-        g.form.InGameTick();
+        g.form.Level.Tick();
         EXPECT_EQ(g.form.GameState, gsGameOver);
     }
 }
@@ -192,7 +192,7 @@ TEST(InGameTick, HurryAtEachOfTheLastNineUnits) {
     g.form.StartGameAt(0);
     g.form.Field.EnemyCount = 1;
     g.machine.Sound.Played.clear();
-    while (!g.form.Field.GameOverPending) g.form.InGameTick();
+    while (!g.form.Field.GameOverPending) g.form.Level.Tick();
     EXPECT_EQ(std::count(g.machine.Sound.Played.begin(), g.machine.Sound.Played.end(), "hurry"), 9);
     EXPECT_TRUE(g.form.Field.Hurry);
 }
@@ -203,11 +203,11 @@ TEST(InGameTick, NoEnemyLeftClearsTheStageAndAPendingGameOverComesFirst) {
     g.form.FormShow();
     g.form.StartGameAt(0);
     g.form.Field.GameOverPending = true;
-    g.form.InGameTick();
+    g.form.Level.Tick();
     EXPECT_EQ(g.form.GameState, gsGameOver);
     EXPECT_FALSE(g.form.MainMenu1.ByName("Pause1")->Enabled);
 
     g.form.StartGameAt(0);
-    g.form.InGameTick();
+    g.form.Level.Tick();
     EXPECT_EQ(g.form.GameState, gsStageClear);
 }

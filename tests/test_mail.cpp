@@ -382,7 +382,7 @@ TEST(MailText, HoldsTheTableAndOnlyTheExtrasChosen) {
 TEST(MailText, FirstRowOfTheFreshTableAndTheSubject) {
     RecordingMail mail;
     Game game(mail);
-    game.main.ResetHallOfFame();
+    game.main.Scores.ResetHallOfFame();
     auto form = FilledForm(game);
     const std::string text = form->MailText(FixedTime());
     EXPECT_NE(text.find("\r\n1.150---*kalvex*\r\n"), std::string::npos) << text;

@@ -275,7 +275,7 @@ TEST(LogoIntro, SilentWithSoundOffButJustAsLong) {
 
 TEST(Credits, FollowTheHallOfFameAndEndAt1500) {
     Game g;
-    g.form.ShowHallOfFame();
+    g.form.HallOfFame.Enter();
     g.Tick(1000);
     EXPECT_EQ(g.form.GameState, gsCredits);
     EXPECT_EQ(g.form.ScreenTicks, 1000);
@@ -292,7 +292,7 @@ TEST(Ending, BurstsFirstOnTick251AndThenEvery49th) {
     EXPECT_EQ(g.form.GameState, gsEnding);
     std::vector<int> bursts;
     for (int tick = 1; tick <= 400; ++tick) {
-        const int before = g.form.BurstDelay;
+        const int before = g.form.Ending.BurstDelay;
         g.Tick();
         if (before == 0) bursts.push_back(tick);
     }

@@ -6,48 +6,31 @@
 
 namespace {
 
-using Step = void (TForm1::*)();
-
-struct StateStep {
-    std::uint8_t State;
-    Step Run;
-};
-
-// Screens that draw their backdrop and move their sprites themselves, at a fixed move count;
-// tested in this order.
-constexpr StateStep kScreenSteps[] = {
-    {gsTitle, &TForm1::TitleTick},         {gsEnding, &TForm1::EndingTick},
-    {gsCredits, &TForm1::CreditsTick},     {gsLevelCode, &TForm1::LevelCodeTick},
-    {gsEnterInitials, &TForm1::InitialsTick}, {gsHallOfFame, &TForm1::HallOfFameTick},
-};
-
-// States whose step runs after the engine has swept, moved (with the lag count) and drawn.
-constexpr StateStep kEngineSteps[] = {
-    {gsPlaying, &TForm1::InGameTick},
-    {gsStageClear, &TForm1::StageClearTick},
-    {gsGameOver, &TForm1::GameOverTick},
-    {gsLogoIntro, &TForm1::LogoTick},
-};
-
-template <std::size_t N>
-const StateStep* FindStep(const StateStep (&table)[N], std::uint8_t state) {
-    for (const StateStep& s : table)
-        if (s.State == state) return &s;
-    return nullptr;
+// Sweeps, moves (with the lag count) and draws the sprites, before the screen's own step.
+void RunSpriteEngine(TForm1& game, int lag) {
+    game.DXSpriteEngine1.Dead();
+    game.DXSpriteEngine1.Move(lag);
+    game.DXSpriteEngine1.Draw(game.DXDraw1.Surface);
 }
 
 }  // namespace
 
 void TForm1::FrameTick(int lag) {
     if (lag < 1) lag = 1;
-    if (const StateStep* screen = FindStep(kScreenSteps, GameState)) {
-        if (screen->Run) (this->*screen->Run)();
-    } else {
-        DXSpriteEngine1.Dead();
-        DXSpriteEngine1.Move(lag);
-        DXSpriteEngine1.Draw(DXDraw1.Surface);
-        if (const StateStep* step = FindStep(kEngineSteps, GameState); step && step->Run)
-            (this->*step->Run)();
+    switch (GameState) {
+        // Screens that draw their backdrop and move their sprites themselves, at a fixed step.
+        case gsTitle: Title.Tick(); break;
+        case gsEnding: Ending.Tick(); break;
+        case gsCredits: Credits.Tick(); break;
+        case gsLevelCode: CodeEntry.Tick(); break;
+        case gsEnterInitials: Initials.Tick(); break;
+        case gsHallOfFame: HallOfFame.Tick(); break;
+        // The rest step after the engine has run.
+        case gsPlaying: RunSpriteEngine(*this, lag); Level.Tick(); break;
+        case gsStageClear: RunSpriteEngine(*this, lag); StageClear.Tick(); break;
+        case gsGameOver: RunSpriteEngine(*this, lag); GameOver.Tick(); break;
+        case gsLogoIntro: RunSpriteEngine(*this, lag); Logo.Tick(); break;
+        default: RunSpriteEngine(*this, lag); break;
     }
     DXDraw1.Present();
     DXInput1.Poll();

@@ -2,10 +2,11 @@
 // Typed text on the level-code and initials screens.
 #include "app/TForm1.h"
 #include "data/CodeFile.h"
+#include "effects/Text.h"
 
 namespace {
 constexpr std::uint16_t kBackspace = 8, kEnter = 13, kSpace = 32;
-constexpr std::size_t kNameLimit = 8, kStoredNameLimit = 16;
+constexpr std::size_t kNameLimit = 8;
 }  // namespace
 
 void TForm1::FormKeyDown(std::uint16_t key) {
@@ -24,9 +25,9 @@ void TForm1::FormKeyDown(std::uint16_t key) {
             PlayWave("start", true);
             PrepareForPlay();
             Field.LevelNo = LevelForCode(LevelCode);
-            if (StartLevel()) DXTimer1.Enabled = true;
+            if (Level.Enter()) DXTimer1.Enabled = true;
         } else {
-            FinishInitials();
+            Initials.Finish();
         }
         return;
     } else {
@@ -35,14 +36,10 @@ void TForm1::FormKeyDown(std::uint16_t key) {
     ShowTypedText();
 }
 
-void TForm1::FinishInitials() {
-    PlayWave("start", true);
-    DXInput1.ClearStates();
-    DXTimer1.Enabled = false;
-    DXSpriteEngine1.Clear();
-    Scores.HallNames[9] = LevelCode.substr(0, kStoredNameLimit);
-    Scores.HallScores[9] = Scores.Score;
-    HallSettle();
-    LevelCode = SavedCode;
-    ShowHallOfFame();
+void TForm1::ShowTypedText() {
+    for (auto& slot : LetterSlots)
+        if (slot) slot->Glyph = 0;
+    // Slot 0 stays empty; a space gives a negative glyph, which shows nothing.
+    for (std::size_t k = 1; k <= std::min<std::size_t>(LevelCode.size(), 12); ++k)
+        if (LetterSlots[k]) LetterSlots[k]->Glyph = int(std::uint8_t(LevelCode[k - 1])) - 64;
 }

@@ -49,7 +49,7 @@ void TForm1::ClearHighscores1Click() {
     const TimerStopped stopped(DXTimer1);
     if (ShowMessage("Really reset highscorelist?\r\n(you cannot undo this step)", MsgKind::Warning,
                     {MsgButton::Yes, MsgButton::No}) != MsgButton::No) {
-        ResetHallOfFame();
+        Scores.ResetHallOfFame();
         ShowMessage("New highscorelist created :)", MsgKind::Information, {MsgButton::OK});
     }
 }
@@ -97,7 +97,7 @@ void TForm1::DoHsync1Click() {
 
 void TForm1::FullScreen1Click() {
     // The place the player earned is kept, as Enter would keep it, before the title comes.
-    if (GameState == gsEnterInitials) FinishInitials();
+    if (GameState == gsEnterInitials) Initials.Finish();
     DXTimer1.Enabled = false;
     FullScreen = !DXDraw1.Has(doFullScreen);
     Check(MainMenu1, "FullScreen1", FullScreen);

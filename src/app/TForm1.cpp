@@ -8,7 +8,7 @@
 
 TForm1::TForm1(Platform& platform)
     : Machine(platform), DXDraw1(platform.Window), DXSpriteEngine1(this),
-      DXSound1(platform.Sound) {
+      DXSound1(platform.Sound), Scores(platform.Store) {
     FormCreate();
 }
 
@@ -45,11 +45,10 @@ void TForm1::StartUp() {
     LoadSettings();
     FrameExtraWidth = Machine.Window.OuterWidth() - Machine.Window.ClientWidth();
     FrameExtraHeight = Machine.Window.OuterHeight() - Machine.Window.ClientHeight();
-    LogoDelay = LogoTicks = LogoShrink = 0;
-    GameState = gsLogoIntro;
+    Logo.Enter();
     LoadPictureSet("Tessel");
     LoadSoundSet("Ts");
-    LoadHallOfFame();
+    Scores.LoadHallOfFame();
     DXDraw1.SetSurfaceSize(256, 256);
     // The logo zooms over the whole window whatever the settings say; its end applies them.
     DXDraw1.Options = doAllowReboot | doWaitVBlank | doStretch | doHardware | doSelectDriver;
@@ -76,7 +75,7 @@ void TForm1::Quit1Click() {
         return;
     stopped.KeepStopped();
     SaveSettings();
-    SaveHallOfFame();
+    Scores.SaveHallOfFame();
     DXSpriteEngine1.Clear();
     DXDraw1.Finalize();
     Machine.Window.RequestClose();
@@ -132,26 +131,26 @@ Json::Object TForm1::DumpGlobals() const {
         {"HighFx", HighFx},
         {"KeyPreview", KeyPreview},
         {"LevelCode", LevelCode},
-        {"TallyDelay", TallyDelay},
-        {"StagePassword", StagePassword},
-        {"FadeLevel", FadeLevel},
         {"StretchSurface", StretchSurface},
         {"WaitVBlank", WaitVBlank},
         {"SoundOn", SoundOn},
-        {"LogoDelay", int(LogoDelay)},
-        {"LogoTicks", int(LogoTicks)},
-        {"LogoShrink", int(LogoShrink)},
-        {"ZoomStep", ZoomStep},
         {"ScreenTicks", ScreenTicks},
-        {"SavedCode", SavedCode},
-        {"FireworkStyle", FireworkStyle},
         {"FireworkCentre", Json::ArrayOf(FireworkCentre)},
         {"RunCount", RunCount},
         {"Paused", Paused},
-        {"BurstDelay", BurstDelay},
     };
     Append(parts, Field.Dump());
     Append(parts, Scores.Dump());
+    Append(parts, Logo.Dump());
+    Append(parts, Title.Dump());
+    Append(parts, CodeEntry.Dump());
+    Append(parts, Level.Dump());
+    Append(parts, StageClear.Dump());
+    Append(parts, GameOver.Dump());
+    Append(parts, Initials.Dump());
+    Append(parts, HallOfFame.Dump());
+    Append(parts, Credits.Dump());
+    Append(parts, Ending.Dump());
     // Put in the published order, anything unlisted at the end: the test of the dump's names
     // then catches a field missing, given twice or not listed.
     Json::Object ordered;

@@ -17,8 +17,18 @@
 #include "platform/Services.h"
 #include "platform/Sprites.h"
 #include "platform/Waves.h"
+#include "app/LogoIntro.h"
 #include "data/Scoreboard.h"
 #include "playfield/Playfield.h"
+#include "screens/Credits.h"
+#include "screens/Ending.h"
+#include "screens/GameOver.h"
+#include "screens/HallOfFame.h"
+#include "screens/Initials.h"
+#include "screens/Level.h"
+#include "screens/LevelCode.h"
+#include "screens/StageClear.h"
+#include "screens/Title.h"
 
 // The screen that is showing; no other value is in effect while the timer runs.
 enum : std::uint8_t {
@@ -116,31 +126,33 @@ public:
     int HighFx = 1;
     std::int32_t RunCount = 0;
 
-    // ---- pause, credits and ending ----
+    // ---- pause ----
     int Paused = 0;
-    int BurstDelay = 0;
 
-    // ---- the logo intro ----
-    std::uint8_t LogoDelay = 0, LogoTicks = 0, LogoShrink = 0;
-
-    // ---- title, typing and hall-of-fame screens ----
-    int ZoomStep = 0;
+    // ---- shared by the screens ----
+    // Ticks of the attract and typing screens; the credits count on from the hall of fame's.
     int ScreenTicks = 0;
-    std::string SavedCode;
-    int FireworkStyle = 0;
+    // Where the last spark burst of the credits, the hall of fame or the ending came from.
     int FireworkCentre[2] = {};
 
     // ---- the parts the window owns ----
     Playfield Field;
     Scoreboard Scores;
 
-    // ---- typed text ----
-    std::string LevelCode;
+    // ---- the screens, each entered with Enter() and ticked with Tick() ----
+    LogoIntro Logo{*this};
+    TitleScreen Title{*this};
+    LevelCodeScreen CodeEntry{*this};
+    LevelScreen Level{*this};
+    StageClearScreen StageClear{*this};
+    GameOverScreen GameOver{*this};
+    InitialsScreen Initials{*this};
+    HallOfFameScreen HallOfFame{*this};
+    CreditsScreen Credits{*this};
+    EndingScreen Ending{*this};
 
-    // ---- stage clear and game over ----
-    int TallyDelay = 0;
-    std::string StagePassword;
-    int FadeLevel = 0;
+    // ---- typed text: a level code, the initials, or the code a cleared stage gives ----
+    std::string LevelCode;
 
     // ---- sprites the game keeps track of; empty once the engine has freed them ----
     SpriteRef<TLetter> ScoreLetters[7];
@@ -180,13 +192,6 @@ public:
     void LoadSettings();
     void SaveSettings();
 
-    // ---- pause, credits and ending (screens/Pause.cpp, screens/Credits.cpp) ----
-    void ShowCredits();
-    void CreditsTick();
-    void ShowEnding();
-    void EndingTick();
-    // Eight sparks of a built-in picture from one random point (credits and ending).
-    void FireSparkBurst(int picture, int z);
     // The maker's web address: a store value, so a packager can point it elsewhere.
     static constexpr const char* LinksKey = "Software\\Zephsoft\\Gorbin\\Links";
     static constexpr const char* WebsiteValue = "Website";
@@ -214,16 +219,14 @@ public:
     void PlayWave(const std::string& name, bool wait = false);
     void PlayWaveAt(int position, bool wait = false);
     void DrawBackdrop();
+    // Eight sparks of a built-in picture from one random point (credits, hall of fame and
+    // ending; screens/Credits.cpp).
+    void FireSparkBurst(int picture, int z);
     // Tells the player through a modal box; the answer is the button chosen.
     MsgButton ShowMessage(const std::string& text, MsgKind kind,
                           const std::vector<MsgButton>& buttons);
 
     // ---- playing a level (screens/Level.cpp, data/LevelSetUp.cpp) ----
-    // Builds the play screen of the next level, or the ending after the last one.
-    // False when the level's record could not be read: the player was told, nothing of the
-    // level is built, and the frame timer stays stopped while the window closes.
-    bool StartLevel();
-    void InGameTick();
     bool SetUpLevel();
     bool ReadLevel();
     void PlaceEnemies();
@@ -237,39 +240,11 @@ public:
     // it leaves in the grid is the result + 1.
     int DrawNextStone();
 
-    // ---- the end of a level (screens/StageClear.cpp, screens/GameOver.cpp) ----
-    void EnterStageClear();
-    void StageClearTick();
-    void StartGameOver();
-    void GameOverTick();
-
-    // ---- the logo, title and typing screens (app/LogoIntro.cpp, screens/Title.cpp) ----
-    void LogoTick();
+    // ---- the title and typed text (screens/Title.cpp, app/KeyEntry.cpp) ----
+    // A new game's score, and the title screen with nothing left of the screen before.
     void ResetToTitle();
-    void ShowTitle();
-    void TitleTick();
-    void ShowLevelCodeScreen();
-    void LevelCodeTick();
-    void ShowInitialsEntry();
-    void InitialsTick();
     // Shows LevelCode on the letter slots: character k on slot k, at most 12.
     void ShowTypedText();
-    // Enter on the initials screen: the name typed so far and the score go into the hall of
-    // fame, which is saved and shown.
-    void FinishInitials();
-
-    // ---- the hall of fame (data/HallOfFame.cpp, screens/HallOfFame.cpp) ----
-    static constexpr const char* HallKey = "Software\\Zephsoft\\Gorbin\\Duverodod";
-    static constexpr const char* HallValue = "hall of fame";
-    void HallSettle();
-    // The row a score would take, or -1 when it does not enter the table.
-    int HallRank(std::int32_t score);
-    void LoadHallOfFame();
-    void SaveHallOfFame();
-    void ResetHallOfFame();
-    void ShowHallOfFame();
-    void DrawHallTable();
-    void HallOfFameTick();
 
     // ---- level codes (data/LevelCodes.cpp) ----
     // LevelNo for a typed code: 2 x (its line in the code file, from 0); 0 for any other text.
@@ -282,6 +257,7 @@ public:
     void RewardGroup(int col, int row);
 
     // ---- score and text (effects/) ----
+    // Adds to the score and shows it on the score letters.
     void AddScore(int points);
     void ShowBonusScore(int pattern, double x, double y);
     void DropBonuses(int count, int col, int row);

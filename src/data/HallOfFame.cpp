@@ -2,7 +2,8 @@
 // The hall of fame: ten rows kept in order, and their scrambled text in the store.
 #include <algorithm>
 
-#include "app/TForm1.h"
+#include "data/Scoreboard.h"
+#include "platform/Services.h"
 
 namespace {
 
@@ -25,32 +26,32 @@ constexpr DefaultRow kDefaults[Rows] = {
 
 }  // namespace
 
-void TForm1::HallSettle() {
+void Scoreboard::HallSettle() {
     int e;
     do {
         e = 9;
         for (int k = 9; k >= 0; --k)
-            if (Scores.HallScores[e] > Scores.HallScores[k]) {
-                std::swap(Scores.HallScores[e], Scores.HallScores[k]);
-                std::swap(Scores.HallNames[e], Scores.HallNames[k]);
+            if (HallScores[e] > HallScores[k]) {
+                std::swap(HallScores[e], HallScores[k]);
+                std::swap(HallNames[e], HallNames[k]);
                 --e;
             }
     } while (e != 9);
 }
 
-int TForm1::HallRank(std::int32_t score) {
+int Scoreboard::HallRank(std::int32_t score) {
     HallSettle();
     for (int i = 0; i < Rows; ++i)
-        if (score >= Scores.HallScores[i]) return i;
+        if (score >= HallScores[i]) return i;
     return -1;
 }
 
-void TForm1::SaveHallOfFame() {
+void Scoreboard::SaveHallOfFame() {
     std::string text;
     for (int j = 0; j < Rows; ++j) {
-        std::string name = Scores.HallNames[j];
+        std::string name = HallNames[j];
         if (name.size() < 8) name.append(8 - name.size(), ' ');
-        std::string score = std::to_string(std::clamp(Scores.HallScores[j], 0, HighestStoredScore));
+        std::string score = std::to_string(std::clamp(HallScores[j], 0, HighestStoredScore));
         if (score.size() < 7) score.insert(0, 7 - score.size(), '0');
         text += name.substr(0, 8) + score;
     }
@@ -60,23 +61,23 @@ void TForm1::SaveHallOfFame() {
         if (std::uint8_t(c) & 1) ++odd;
     }
     text += char(odd);
-    Machine.Store.WriteString(HallKey, HallValue, text);
+    Store.WriteString(HallKey, HallValue, text);
 }
 
-void TForm1::ResetHallOfFame() {
+void Scoreboard::ResetHallOfFame() {
     for (int j = 0; j < Rows; ++j) {
-        Scores.HallScores[j] = kDefaults[j].Score;
-        Scores.HallNames[j] = kDefaults[j].Name;
+        HallScores[j] = kDefaults[j].Score;
+        HallNames[j] = kDefaults[j].Name;
     }
     SaveHallOfFame();
 }
 
-void TForm1::LoadHallOfFame() {
-    if (!Machine.Store.KeyExists(HallKey)) ResetHallOfFame();
-    std::string text = Machine.Store.ReadString(HallKey, HallValue).value_or("");
+void Scoreboard::LoadHallOfFame() {
+    if (!Store.KeyExists(HallKey)) ResetHallOfFame();
+    std::string text = Store.ReadString(HallKey, HallValue).value_or("");
     if (text.size() < 12) {
         ResetHallOfFame();
-        text = Machine.Store.ReadString(HallKey, HallValue).value_or("");
+        text = Store.ReadString(HallKey, HallValue).value_or("");
     }
     int odd = 0;
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
@@ -95,7 +96,7 @@ void TForm1::LoadHallOfFame() {
         return;
     }
     for (int j = 0; j < Rows; ++j) {
-        Scores.HallNames[j] = text.substr(std::size_t(j * RowLength), 8);
-        Scores.HallScores[j] = std::stoi(text.substr(std::size_t(j * RowLength + 8), 7));
+        HallNames[j] = text.substr(std::size_t(j * RowLength), 8);
+        HallScores[j] = std::stoi(text.substr(std::size_t(j * RowLength + 8), 7));
     }
 }

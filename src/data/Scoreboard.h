@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The score of the game in play and the hall-of-fame table.
+// The score of the game in play and the hall-of-fame table, kept in the player's store.
 #pragma once
 
 #include <cstdint>
@@ -7,11 +7,37 @@
 
 #include "platform/Json.h"
 
-struct Scoreboard {
+class SettingsStore;
+
+class Scoreboard {
+public:
+    static constexpr const char* HallKey = "Software\\Zephsoft\\Gorbin\\Duverodod";
+    static constexpr const char* HallValue = "hall of fame";
+
+    explicit Scoreboard(SettingsStore& store) : Store(store) {}
+
     std::int32_t Score = 0;
+    // The score's seven places as shown, most significant first.
     int ScoreDigits[7] = {};
     std::int32_t HallScores[10] = {};
     std::string HallNames[10];
 
+    // Adds to the score; only the places the number covers change.
+    void AddScore(int points);
+    // A new game's score: zero in every place.
+    void ResetScore();
+
+    // Highest first; rows of equal score keep their order.
+    void HallSettle();
+    // The row a score would take, or -1 when it does not enter the table.
+    int HallRank(std::int32_t score);
+    // A missing, damaged or edited table in the store gives the default rows (and is saved).
+    void LoadHallOfFame();
+    void SaveHallOfFame();
+    void ResetHallOfFame();
+
     Json::Object Dump() const;
+
+private:
+    SettingsStore& Store;
 };

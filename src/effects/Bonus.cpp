@@ -103,15 +103,7 @@ void tsmallscore::MoveStep(int lag) {
 // ---- score operations ---------------------------------------------------------------------
 
 void TForm1::AddScore(int points) {
-    Scores.Score += points;
-    const std::string text = std::to_string(Scores.Score).substr(0, 7);
-    const int length = int(text.size());
-    // Only the places the number covers change; the rest keep their zeros from the reset.
-    for (int i = 0; i < length; ++i) {
-        int digit = text[std::size_t(i)] - '0';
-        if (digit > 9) digit = 0;
-        Scores.ScoreDigits[7 - length + i] = digit;
-    }
+    Scores.AddScore(points);
     constexpr int FirstDigitGlyph = 35;
     for (int i = 0; i < 7; ++i)
         if (TLetter* letter = ScoreLetters[i].get()) letter->Glyph = Scores.ScoreDigits[i] + FirstDigitGlyph;

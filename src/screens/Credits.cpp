@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The credits, last of the attract screens, and the ending after the last level.
+#include "screens/Credits.h"
+
 #include "app/TForm1.h"
 #include "effects/Particles.h"
 #include "effects/Text.h"
@@ -9,8 +10,6 @@ namespace {
 // Texts are 8-bit Western characters: \xE4 and \xF6 are the arrow glyphs, \xA8 draws nothing.
 constexpr const char* kCreditsText =
     "     coding+    \xE4kalvex\xF6++    graphics+   *tremsolt*++ moral support+     #zub#\xA8";
-constexpr const char* kEndingText =
-    "      wow!!++congratulations!+finally..+youre through!**++ we hope you+ enj#yed gorbin!+     ******";
 
 }  // namespace
 
@@ -30,117 +29,36 @@ void TForm1::FireSparkBurst(int picture, int z) {
     }
 }
 
-void TForm1::ShowCredits() {
-    DXTimer1.Enabled = false;
-    DXSpriteEngine1.Clear();
-    DXInput1.ClearStates();
-    LoadPictureSet("Vorlund");
-    LoadSoundSet("Ts");
-    PlayWave("sacone");
-    GameState = gsCredits;
-    PlacePicture(DXSpriteEngine1, ImageList.Find("crd"), 165, 45, 0);
-    PlacePicture(DXSpriteEngine1, ImageList.Find("Zephlogo"), 165, 265, 0);
-    auto& text = DXSpriteEngine1.Add<tstringsprite>();
+void CreditsScreen::Enter() {
+    TSpriteEngine& engine = Game.DXSpriteEngine1;
+    Game.DXTimer1.Enabled = false;
+    engine.Clear();
+    Game.DXInput1.ClearStates();
+    Game.LoadPictureSet("Vorlund");
+    Game.LoadSoundSet("Ts");
+    Game.PlayWave("sacone");
+    Game.GameState = gsCredits;
+    PlacePicture(engine, Game.ImageList.Find("crd"), 165, 45, 0);
+    PlacePicture(engine, Game.ImageList.Find("Zephlogo"), 165, 265, 0);
+    auto& text = engine.Add<tstringsprite>();
     text.X = 200;
     text.Y = 235;
     text.SetText(kCreditsText);
-    DXTimer1.Enabled = true;
+    Game.DXTimer1.Enabled = true;
 }
 
-void TForm1::CreditsTick() {
-    DrawBackdrop();
-    DXSpriteEngine1.Dead();
-    DXSpriteEngine1.Move(8);
-    DXSpriteEngine1.Draw(DXDraw1.Surface);
-    DXInput1.Poll();
-    // The counter goes on from the hall of fame's 1000.
-    if (++ScreenTicks == 1500) {
-        ResetToTitle();
+void CreditsScreen::Tick() {
+    DrawAttractFrame();
+    if (TurnIsOver()) {
+        Game.ResetToTitle();
         return;
     }
-    if (ScreenTicks % 4 == 3) FireSparkBurst(1, 2);
-    if (DXInput1.States().Has(InputBit::Button1)) {
-        PlayWave("start");
-        DXInput1.ClearStates();
-        ResetToTitle();
-    }
-    DXInput1.Poll();
-    if (DXInput1.States().Has(InputBit::Button1)) ResetToTitle();
+    FireworksNowAndThen();
+    BackToTitleOnButton();
 }
 
-void TForm1::ShowEnding() {
-    BurstDelay = 250;
-    DXTimer1.Enabled = false;
-    DXSpriteEngine1.Clear();
-    LoadPictureSet("bck");
-    TSpriteEngine& engine = DXSpriteEngine1;
-    for (int i = 0; i < 3; ++i) {
-        auto& letter = engine.Add<tendsprite>();
-        letter.SetZ(4);
-        letter.PatternPos = i;
-        letter.PhaseY = 8 * i;
-        letter.PhaseX = 10 * i + 20;
-    }
-    for (int i = 0; i < 3; ++i) {
-        auto& letter = engine.Add<tendsprite>();
-        letter.SetZ(4);
-        letter.PatternPos = i + 3;
-        letter.PhaseY = 9 * i + 53;
-        letter.PhaseX = 9 * i + 98;
-    }
-    auto& stone = engine.Add<tendsprite>();
-    stone.SetZ(5);
-    stone.Image = FeatureList.Item(12);
-    stone.PatternCount = 2;
-    stone.Looping = true;
-    stone.AnimSpeed = 0.015;
-    stone.PhaseY = 73;
-    stone.PhaseX = 198;
-    auto& hero = PlacePicture(engine, FeatureList.Item(13), 220, 290, 5);
-    hero.PatternPos = 1;
-    hero.PatternCount = 2;
-    hero.Looping = true;
-    hero.AnimSpeed = 0.016;
-    GameState = gsEnding;
-    auto& text = engine.Add<tstringsprite>();
-    text.X = 160;
-    text.Y = 210;
-    text.SetZ(5);
-    text.SetText(kEndingText);
-    DXTimer1.Enabled = true;
-}
+bool CreditsScreen::TurnIsOver() { return ++Game.ScreenTicks == 1500; }
 
-void TForm1::EndingTick() {
-    if (PictureRef backdrop = ImageList.Find("ep"))
-        backdrop->StretchDraw(DXDraw1.Surface, {0, 0, DXDraw1.Surface.Width(), DXDraw1.Surface.Height()}, 0);
-    if (BurstDelay > 0) {
-        --BurstDelay;
-    } else {
-        BurstDelay = 48;
-        if (Random(3) == 1) {
-            const int a = Random(382) - 42, b = Random(382) - 42;
-            for (int i = 0; i <= 16; ++i)
-                for (int j = 0; j <= 7; ++j) {
-                    auto& dust = DXSpriteEngine1.Add<TDust>();
-                    dust.X = a + Random(i);
-                    dust.Y = b + Random(i);
-                    dust.Power = Random(j) - 3;
-                    dust.Direction = j;
-                }
-        } else {
-            FireSparkBurst(6, 2);
-        }
-    }
-    if (DXInput1.States().Has(InputBit::Button1)) {
-        DXInput1.ClearStates();
-        if (HallRank(Scores.Score) >= 0) {
-            ShowInitialsEntry();
-            return;
-        }
-        ResetToTitle();
-    }
-    DXSpriteEngine1.Move(8);
-    DXSpriteEngine1.Draw(DXDraw1.Surface);
-    DXSpriteEngine1.Dead();
-    DXInput1.Poll();
+void CreditsScreen::FireworksNowAndThen() {
+    if (Game.ScreenTicks % 4 == 3) Game.FireSparkBurst(1, 2);
 }

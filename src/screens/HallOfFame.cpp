@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The hall-of-fame screen: the table drawn on its board, under fireworks.
+#include "screens/HallOfFame.h"
+
 #include <cctype>
 
 #include "app/TForm1.h"
 #include "data/CodeFile.h"
-#include "effects/Particles.h"
 
 namespace {
 
@@ -24,34 +24,36 @@ int ScoreGlyph(unsigned char c) { return (c - 13) & 0xFF; }
 
 }  // namespace
 
-void TForm1::ShowHallOfFame() {
-    SaveHallOfFame();
-    FireworkStyle = Random(7);
-    DXTimer1.Enabled = false;
-    ScreenTicks = 0;
-    DXSpriteEngine1.Clear();
-    DXDraw1.SetSurfaceSize(337, 324);
+void HallOfFameScreen::Enter() {
+    TSpriteEngine& engine = Game.DXSpriteEngine1;
+    Game.Scores.SaveHallOfFame();
+    FireworkStyle = Game.Random(7);
+    Game.DXTimer1.Enabled = false;
+    Game.ScreenTicks = 0;
+    engine.Clear();
+    Game.DXDraw1.SetSurfaceSize(337, 324);
     DrawHallTable();
-    PlacePicture(DXSpriteEngine1, ImageList.Find("Highsback"), 180, 184, 1);
-    auto& heading = PlacePicture(DXSpriteEngine1, FeatureList.Find("messages"), 170, 35, 1);
+    PlacePicture(engine, Game.ImageList.Find("Highsback"), 180, 184, 1);
+    auto& heading = PlacePicture(engine, Game.FeatureList.Find("messages"), 170, 35, 1);
     heading.PatternCount = 9;
-    GameState = gsHallOfFame;
-    DXTimer1.Enabled = true;
+    Game.GameState = gsHallOfFame;
+    Game.DXTimer1.Enabled = true;
 }
 
-void TForm1::DrawHallTable() {
-    HallSettle();
-    const PictureRef board = ImageList.Find("Highsback");
-    const PictureRef font = FeatureList.Find("gamefont");
+void HallOfFameScreen::DrawHallTable() {
+    Scoreboard& scores = Game.Scores;
+    scores.HallSettle();
+    const PictureRef board = Game.ImageList.Find("Highsback");
+    const PictureRef font = Game.FeatureList.Find("gamefont");
     if (!board || !font) return;
     PatternCanvas canvas(*board, 0);
     canvas.FillRect({0, 0, 320, 310}, RGB(255, 0, 0));
     for (int i = 0; i < 10; ++i) {
         const int y = 34 + 22 * i;
-        std::string score = std::to_string(Scores.HallScores[i]);
+        std::string score = std::to_string(scores.HallScores[i]);
         if (score.size() < 7) score.insert(0, 7 - score.size(), '0');
         // The padded name stays in the table, and later saves write it so.
-        std::string& name = Scores.HallNames[i];
+        std::string& name = scores.HallNames[i];
         if (name.size() < 8) name.append(8 - name.size(), ' ');
         const std::string shown = CodeFile::UpperAscii(name);
         if (i < 9) {
@@ -69,39 +71,25 @@ void TForm1::DrawHallTable() {
     }
 }
 
-void TForm1::HallOfFameTick() {
-    DrawBackdrop();
-    DXSpriteEngine1.Dead();
-    DXSpriteEngine1.Move(8);
-    DXSpriteEngine1.Draw(DXDraw1.Surface);
-    DXInput1.Poll();
-    if (++ScreenTicks == 1000) {
-        ShowCredits();
+void HallOfFameScreen::Tick() {
+    DrawAttractFrame();
+    if (TurnIsOver()) {
+        Game.Credits.Enter();
         return;
     }
-    if (ScreenTicks % 4 == 3) {
-        if (FireworkStyle <= 4) {
-            FireSparkBurst(FireworkStyle, 2);
-        } else {
-            // Every spark from its own point, each in another picture.
-            for (int i = 0; i < 8; ++i) {
-                auto& spark = DXSpriteEngine1.Add<TFX3>();
-                spark.X = Random(382) - 42;
-                spark.Y = Random(382) - 42;
-                spark.Power = Random(8) + 1;
-                spark.Direction = i;
-                spark.AnimSpeed = (Random(16) + 1) / 1000.0;
-                spark.Image = FeatureList.Item(i);
-                spark.Looping = false;
-                spark.SetZ(1);
-            }
-        }
-    }
-    if (DXInput1.States().Has(InputBit::Button1)) {
-        PlayWave("start");
-        DXInput1.ClearStates();
-        ResetToTitle();
-    }
-    DXInput1.Poll();
-    if (DXInput1.States().Has(InputBit::Button1)) ResetToTitle();
+    FireworksNowAndThen();
+    BackToTitleOnButton();
 }
+
+bool HallOfFameScreen::TurnIsOver() { return ++Game.ScreenTicks == 1000; }
+
+void HallOfFameScreen::FireworksNowAndThen() {
+    if (Game.ScreenTicks % 4 != 3) return;
+    if (FireworkStyle <= 4) {
+        Game.FireSparkBurst(FireworkStyle, 2);
+        return;
+    }
+    FireScatteredSparks(EachItsOwnPicture, 1);
+}
+
+Json::Object HallOfFameScreen::Dump() const { return {{"FireworkStyle", FireworkStyle}}; }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Starting a level and the in-game tick with its clock.
+#include "screens/Level.h"
+
 #include "app/TForm1.h"
 #include "effects/Particles.h"
 #include "effects/Text.h"
@@ -23,24 +24,24 @@ void TForm1::PrepareForPlay() {
 void TForm1::StartGameAt(std::uint32_t levelNo) {
     PrepareForPlay();
     Field.LevelNo = levelNo;
-    if (StartLevel()) DXTimer1.Enabled = true;
+    if (Level.Enter()) DXTimer1.Enabled = true;
 }
 
-bool TForm1::StartLevel() {
-    DXTimer1.Enabled = false;
-    DXSpriteEngine1.Clear();
-    if (Field.LevelNo > 238) {
-        ShowEnding();
+bool LevelScreen::Enter() {
+    TSpriteEngine& engine = Game.DXSpriteEngine1;
+    Game.DXTimer1.Enabled = false;
+    engine.Clear();
+    if (Game.Field.LevelNo > 238) {
+        Game.Ending.Enter();
         return true;
     }
-    if (!SetUpLevel()) return false;
+    if (!Game.SetUpLevel()) return false;
 
-    TSpriteEngine& engine = DXSpriteEngine1;
     engine.Add<tsweat>();
     engine.Add<tback>().Y = 1;
-    PlacePicture(engine, ImageList.Find("borderl"), 10, 150, 2);
-    PlacePicture(engine, ImageList.Find("borderr"), 246, 150, 2);
-    PlacePicture(engine, ImageList.Find("bordero"), 127, 10, 2);
+    PlacePicture(engine, Game.ImageList.Find("borderl"), 10, 150, 2);
+    PlacePicture(engine, Game.ImageList.Find("borderr"), 246, 150, 2);
+    PlacePicture(engine, Game.ImageList.Find("bordero"), 127, 10, 2);
     for (TImageSprite* aim : {static_cast<TImageSprite*>(&engine.Add<TArcus>()),
                               static_cast<TImageSprite*>(&engine.Add<TAngle>())}) {
         aim->X = 200;
@@ -49,47 +50,62 @@ bool TForm1::StartLevel() {
     auto& preview = engine.Add<TPVshot>();
     preview.X = 60;
     preview.Y = 13;
-    Field.Hero.NextStone = DrawNextStone();
-    PlacePicture(engine, ImageList.Find("boden1"), 128, 307, 1);
+    Game.Field.Hero.NextStone = Game.DrawNextStone();
+    PlacePicture(engine, Game.ImageList.Find("boden1"), 128, 307, 1);
     auto& hero = engine.Add<tplayer>();
     hero.X = 150;
     hero.Y = 280;
     hero.Visible = true;
-    Player = hero;
+    Game.Player = hero;
     auto& stageText = engine.Add<tstringsprite2>();
     stageText.X = 190;
     stageText.Y = 230;
-    StageText = stageText;
-    ShowTimeDigits();
+    Game.StageText = stageText;
+    Game.ShowTimeDigits();
     return true;
 }
 
-void TForm1::InGameTick() {
-    if (Field.GameOverPending) {
-        Field.GameOverPending = false;
-        StartGameOver();
-        return;
-    }
-    if (Field.EnemyCount == 0) {
-        EnterStageClear();
-        return;
-    }
-    if (Field.FreezeTime > 0) {
-        --Field.FreezeTime;
-    } else if (Field.ClockTicks != 0) {
-        --Field.ClockTicks;
+void LevelScreen::Tick() {
+    if (EndPendingGameOver()) return;
+    if (CheckCleared()) return;
+    CountDownClock();
+    RaiseDustNowAndThen();
+}
+
+bool LevelScreen::EndPendingGameOver() {
+    if (!Game.Field.GameOverPending) return false;
+    Game.Field.GameOverPending = false;
+    Game.GameOver.Enter();
+    return true;
+}
+
+bool LevelScreen::CheckCleared() {
+    if (Game.Field.EnemyCount != 0) return false;
+    Game.StageClear.Enter();
+    return true;
+}
+
+void LevelScreen::CountDownClock() {
+    Playfield& field = Game.Field;
+    if (field.FreezeTime > 0) {
+        --field.FreezeTime;
+    } else if (field.ClockTicks != 0) {
+        --field.ClockTicks;
     } else {
-        --Field.TimeLeft;
-        ShowTimeDigits();
-        if (Field.TimeLeft <= 0) {
-            Field.GameOverPending = true;
+        --field.TimeLeft;
+        Game.ShowTimeDigits();
+        if (field.TimeLeft <= 0) {
+            field.GameOverPending = true;
         } else {
-            if (Field.TimeLeft < 10) {
-                Field.Hurry = true;
-                PlayWave("hurry");
+            if (field.TimeLeft < 10) {
+                field.Hurry = true;
+                Game.PlayWave("hurry");
             }
-            Field.ClockTicks = 128;
+            field.ClockTicks = 128;
         }
     }
-    if (HighFx && Random(4096) == 64) DustBurst();
+}
+
+void LevelScreen::RaiseDustNowAndThen() {
+    if (Game.HighFx && Game.Random(4096) == 64) Game.DustBurst();
 }

@@ -1,43 +1,65 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The stage-clear tally: the time left is paid out and the next level's code is shown.
+#include "screens/StageClear.h"
+
 #include "app/TForm1.h"
 #include "effects/Text.h"
 
-void TForm1::EnterStageClear() {
-    LevelCode = CodeForLevel(int(Field.LevelNo / 2 + 1));
-    StagePassword = LevelCode;
-    PlayWave("stageclear");
-    GameState = gsStageClear;
+void StageClearScreen::Enter() {
+    Playfield& field = Game.Field;
+    Game.LevelCode = Game.CodeForLevel(int(field.LevelNo / 2 + 1));
+    StagePassword = Game.LevelCode;
+    Game.PlayWave("stageclear");
+    Game.GameState = gsStageClear;
     TallyDelay = 20;
-    Field.Hurry = false;
-    if (StageText)
-        StageText->SetText("++stage clear!++ time bonus++  " + std::to_string(Field.TimeLeft) + " x 100");
-    Field.Hero.AimShown = false;
-    Field.Hero.PlayerPose = 1;
-    Field.FreezeTime = 0;
+    field.Hurry = false;
+    if (Game.StageText)
+        Game.StageText->SetText("++stage clear!++ time bonus++  " + std::to_string(field.TimeLeft) + " x 100");
+    field.Hero.AimShown = false;
+    field.Hero.PlayerPose = 1;
+    field.FreezeTime = 0;
 }
 
-void TForm1::StageClearTick() {
-    if (Field.TimeLeft < 0) {
-        if (DXInput1.States().Has(InputBit::Button1)) {
-            DXInput1.ClearStates();
-            StartLevel();
-            Field.Hero.PlayerReset = true;
-        }
+void StageClearScreen::Tick() {
+    if (TallyDone()) {
+        NextLevelOnButton();
         return;
     }
-    if (TallyDelay > 0) {
-        --TallyDelay;
-        return;
-    }
+    if (Waiting()) return;
+    PayOutOneUnit();
+}
+
+bool StageClearScreen::TallyDone() const { return Game.Field.TimeLeft < 0; }
+
+void StageClearScreen::NextLevelOnButton() {
+    if (!Game.DXInput1.States().Has(InputBit::Button1)) return;
+    Game.DXInput1.ClearStates();
+    Game.Level.Enter();
+    Game.Field.Hero.PlayerReset = true;
+}
+
+bool StageClearScreen::Waiting() {
+    if (TallyDelay <= 0) return false;
+    --TallyDelay;
+    return true;
+}
+
+void StageClearScreen::PayOutOneUnit() {
+    Playfield& field = Game.Field;
     TallyDelay = 5;
-    PlayWave("collect");
-    const std::string t = (Field.TimeLeft < 10 ? "0" : "") + std::to_string(Field.TimeLeft);
-    if (TimeUnitsDigit) TimeUnitsDigit->Glyph = Field.TimeLeft % 10;
-    if (TimeTensDigit) TimeTensDigit->Glyph = Field.TimeLeft / 10;
-    if (StageText)
-        StageText->SetText("stage clear!++ time bonus++  " + t + " x 100+++  password+" + StagePassword);
-    AddScore(100);
-    --Field.TimeLeft;
-    DXInput1.ClearStates();
+    Game.PlayWave("collect");
+    const std::string t = (field.TimeLeft < 10 ? "0" : "") + std::to_string(field.TimeLeft);
+    if (Game.TimeUnitsDigit) Game.TimeUnitsDigit->Glyph = field.TimeLeft % 10;
+    if (Game.TimeTensDigit) Game.TimeTensDigit->Glyph = field.TimeLeft / 10;
+    if (Game.StageText)
+        Game.StageText->SetText("stage clear!++ time bonus++  " + t + " x 100+++  password+" + StagePassword);
+    Game.AddScore(100);
+    --field.TimeLeft;
+    Game.DXInput1.ClearStates();
+}
+
+Json::Object StageClearScreen::Dump() const {
+    return {
+        {"TallyDelay", TallyDelay},
+        {"StagePassword", StagePassword},
+    };
 }

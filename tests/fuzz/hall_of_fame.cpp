@@ -43,31 +43,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The defaults, as a fresh table saves them.
     static const std::string defaults = [&] {
-        game.ResetHallOfFame();
-        return store.ReadString(TForm1::HallKey, TForm1::HallValue).value();
+        game.Scores.ResetHallOfFame();
+        return store.ReadString(Scoreboard::HallKey, Scoreboard::HallValue).value();
     }();
 
     const std::string stored(reinterpret_cast<const char*>(data), size);
-    store.WriteString(TForm1::HallKey, TForm1::HallValue, stored);
-    game.LoadHallOfFame();
+    store.WriteString(Scoreboard::HallKey, Scoreboard::HallValue, stored);
+    game.Scores.LoadHallOfFame();
     const Table loaded = TableOf(game);
     for (int i = 0; i < 10; ++i) {
         Check(loaded.Scores[i] >= 0 && loaded.Scores[i] <= 9'999'999);
         Check(loaded.Names[i].size() <= 16);
     }
-    const std::string after = store.ReadString(TForm1::HallKey, TForm1::HallValue).value_or("");
+    const std::string after = store.ReadString(Scoreboard::HallKey, Scoreboard::HallValue).value_or("");
     // Either the stored text was taken as it was, or the defaults replaced it.
     Check(after == stored || after == defaults);
 
-    game.SaveHallOfFame();
+    game.Scores.SaveHallOfFame();
     for (int i = 0; i < 10; ++i) {
         game.Scores.HallScores[i] = -1;
         game.Scores.HallNames[i] = "?";
     }
-    game.LoadHallOfFame();
+    game.Scores.LoadHallOfFame();
     Check(TableOf(game) == loaded);
 
     // Ranking and settling end whatever the table holds.
-    game.HallRank(std::int32_t(size * 1000));
+    game.Scores.HallRank(std::int32_t(size * 1000));
     return 0;
 }

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(Checked(game, "High1") == (game.HighFx != 0) && Checked(game, "low1") == (game.HighFx == 0));
     Check(Checked(game, "FullScreen1") == game.FullScreen);
     Check(Checked(game, "Standard1") == game.SoundOn && game.DXSound1.Initialized() == game.SoundOn);
-    game.LoadHallOfFame();
+    game.Scores.LoadHallOfFame();
     for (std::int32_t score : game.Scores.HallScores) Check(score >= 0 && score <= 9'999'999);
 
     const MailSettings mail = MailSettings::Read(g.platform.Store);

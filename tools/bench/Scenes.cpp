@@ -104,8 +104,8 @@ public:
         // The screen hands over to the credits after 1000 ticks; every style gets its turn.
         if (game.GameState != gsHallOfFame || game.ScreenTicks >= 990) {
             if (game.GameState != gsHallOfFame) game.ResetToTitle();
-            game.ShowHallOfFame();
-            game.FireworkStyle = style_++ % 7;
+            game.HallOfFame.Enter();
+            game.HallOfFame.FireworkStyle = style_++ % 7;
             for (int i = 0; i < 200; ++i) g.Tick();
         }
     }
@@ -120,9 +120,9 @@ public:
     const char* Name() const override { return "TitleBackdropStretch"; }
     void Prepare(BenchGame& g) override {
         TForm1& game = g.Game();
-        if (game.GameState == gsTitle && game.ZoomStep == 300) return;
+        if (game.GameState == gsTitle && game.Title.ZoomStep == 300) return;
         game.ResetToTitle();
-        while (game.ZoomStep < 300) g.Tick();
+        while (game.Title.ZoomStep < 300) g.Tick();
     }
     void Step(BenchGame& g) override { g.Game().DrawBackdrop(); }
 };
