@@ -79,7 +79,7 @@ TEST(GameDoor, RunsATickOnlyWhenTheTimerIsOnAndNoTickIsRunning) {
         c.Before(g);
         EXPECT_EQ(g.door.Tick(16), c.Runs);
         // The logo counts its ticks: one ran, or none; the one asked for inside it never did.
-        EXPECT_EQ(g.game.LogoDelay, c.Runs ? 1 : 0);
+        EXPECT_EQ(g.game.Logo.LogoDelay, c.Runs ? 1 : 0);
         EXPECT_EQ(g.window.NestedTicksRun, c.Runs ? std::vector<bool>{false} : std::vector<bool>{});
         // Once a tick is over, the next one runs again.
         if (c.Runs) {
