@@ -31,7 +31,7 @@ protected:
         form.FormShow();
         form.LoadPictureSet("kr0");
         form.LoadSoundSet("em");
-        form.MakeArcTables();
+        form.Field.MakeArcTables();
         form.DXSpriteEngine1.Clear();
         form.GameState = gsPlaying;
         machine.Sound.Played.clear();
@@ -60,7 +60,7 @@ protected:
     }
 
     tplayer& Hero(double x = 150, double y = 280) {
-        tplayer& hero = form.DXSpriteEngine1.Add<tplayer>();
+        tplayer& hero = form.DXSpriteEngine1.Add<tplayer>(form.Field.Hero);
         hero.X = x;
         hero.Y = y;
         form.Field.Hero.PlayerX = x - 38;

@@ -588,7 +588,7 @@ TEST_F(SpecialStones, HeroTouchedByAnEnemyOrItsShotEndsTheGameUnlessShielded) {
         machine.Sound.Played.clear();
         form.Field.GameOverPending = false;
         form.Field.Hero.ShieldTime = c.shield;
-        tplayer& hero = form.DXSpriteEngine1.Add<tplayer>();
+        tplayer& hero = form.DXSpriteEngine1.Add<tplayer>(form.Field.Hero);
         hero.X = 150;
         hero.Y = 280;
         TSprite& other = c.enemy ? static_cast<TSprite&>(Enemy(145, 285, 2))

@@ -34,9 +34,6 @@ enum : std::uint8_t {
     gsEnterInitials = 11,
 };
 
-// The thrown stone kind that ploughs through the grid.
-constexpr int PowerStone = 17;
-
 class TLetter;
 class tstringsprite2;
 class tmessage;
@@ -227,15 +224,11 @@ public:
     bool SetUpLevel();
     bool ReadLevel();
     void PlaceEnemies();
-    void MakeArcTables();
     void ForgetScreenSprites();
     // Starts a game at the level LevelNo names, as Enter on the level-code screen does.
     void StartGameAt(std::uint32_t levelNo);
     // The play surface, and nothing left of the screen before.
     void PrepareForPlay();
-    // Draws the next stone from the level's kinds (before the power-stone draw); the value
-    // it leaves in the grid is the result + 1.
-    int DrawNextStone();
 
     // ---- the end of a level (screens/StageClear.cpp, screens/GameOver.cpp) ----
     void EnterStageClear();

@@ -1,13 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playfield/Playfield.h"
 
-namespace {
-Json Grid(const std::int32_t (&grid)[17][17]) {
-    Json::Array columns;
-    for (const auto& column : grid) columns.push_back(Json::ArrayOf(column));
-    return columns;
+#include <cmath>
+
+void Playfield::MakeArcTables() {
+    for (int i = 0; i <= 128; ++i) {
+        const double a = i * M_PI / 64;
+        // Ties go to the even neighbour (the default rounding mode).
+        ArcX[i] = int(std::nearbyint(32 - 32 * std::cos(a)));
+        ArcY[i] = int(std::nearbyint(32 - 32 * std::sin(a)));
+    }
 }
-}  // namespace
+
+int Playfield::DrawNextStone(RandomGenerator& rng) const {
+    const int kind = StoneKindCount == 1 ? StoneKinds[0] : StoneKinds[rng.Random(StoneKindCount)];
+    return kind - 1;
+}
 
 Json::Object HeroState::Dump() const {
     return {
@@ -32,8 +40,8 @@ Json::Object HeroState::Dump() const {
 
 Json::Object Playfield::Dump() const {
     Json::Object fields = {
-        {"StoneGrid", Grid(StoneGrid)},
-        {"WorkGrid", Grid(WorkGrid)},
+        {"StoneGrid", StoneGrid.Dump()},
+        {"WorkGrid", WorkGrid.Dump()},
         {"MapToTop", MapToTop},
         {"MapSlide", MapSlide},
         {"MapRefresh", MapRefresh},

@@ -4,11 +4,9 @@
 #pragma once
 
 #include "platform/Sprites.h"
+#include "playfield/Cells.h"
 
 class TShot;
-
-// Cell values of the special stones; thrown stones never leave them.
-constexpr int BombStone = 13, LaserStone = 14, TimerStone = 15, BonusStone = 19;
 
 // What a thrown stone flying into a special stone at (col, row) sets off instead of landing.
 // Each kills the shot and removes the special stone.

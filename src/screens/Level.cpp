@@ -7,11 +7,6 @@
 #include "playfield/Backdrop.h"
 #include "playfield/Player.h"
 
-int TForm1::DrawNextStone() {
-    const int kind = Field.StoneKindCount == 1 ? Field.StoneKinds[0] : Field.StoneKinds[Random(Field.StoneKindCount)];
-    return kind - 1;
-}
-
 void TForm1::PrepareForPlay() {
     DXDraw1.SetSurfaceSize(256, 323);
     DXDraw1.Initialize();
@@ -49,11 +44,9 @@ bool TForm1::StartLevel() {
     auto& preview = engine.Add<TPVshot>();
     preview.X = 60;
     preview.Y = 13;
-    Field.Hero.NextStone = DrawNextStone();
+    Field.Hero.NextStone = Field.DrawNextStone(Rng);
     PlacePicture(engine, ImageList.Find("boden1"), 128, 307, 1);
-    auto& hero = engine.Add<tplayer>();
-    hero.X = 150;
-    hero.Y = 280;
+    auto& hero = engine.Add<tplayer>(Field.Hero);
     hero.Visible = true;
     Player = hero;
     auto& stageText = engine.Add<tstringsprite2>();

@@ -18,7 +18,6 @@ namespace {
 // Ticks until the stones of a new level have slid in and nothing can be hit any more by
 // chance of the slide.
 constexpr int SlideInTicks = 80;
-constexpr int BombStone = 13;
 
 void EmptyGrid(TForm1& game) {
     for (auto& column : game.Field.StoneGrid)
