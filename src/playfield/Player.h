@@ -23,11 +23,10 @@ public:
     // Throws the next stone along the aim and draws the one after it.
     void Fire();
 
-    int PoseTick = 0;   // move steps since the last frame toggle
-    int PosePhase = 0;  // picks between the two frames of a pose
-
 private:
     HeroState& hero_;
+    int PoseTick = 0;   // move steps since the last frame toggle
+    int PosePhase = 0;  // picks between the two frames of a pose
 
     void PlayStep();
     void StageClearStep();

@@ -25,8 +25,10 @@ void PowerStoneFlight(TShot& shot, int col, int row);
 class tlazer : public TImageSprite {
 public:
     explicit tlazer(TSpriteEngine& engine);
-    int Life = 200;  // move steps left
     void MoveStep(int lag) override;
     void HitBy(TSprite& other, bool& done) override;
     const char* ClassName() const override { return "tlazer"; }
+
+private:
+    int Life = 200;  // move steps left
 };
