@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Building a level from its record: stones, level bytes, digits, stone map and enemies.
 #include <charconv>
-#include <cmath>
 
 #include "app/TForm1.h"
 #include "data/LevelFile.h"
@@ -129,20 +128,7 @@ bool TForm1::ReadLevel() {
     for (int r = 1; r <= 10; ++r)
         for (int c = 0; c <= 9; ++c) Field.StoneGrid[c][r] = record.Cells[r - 1][c];
 
-    // The level's stone kinds in order of first appearance; column 9 is not looked at.
-    std::fill(std::begin(Field.StoneKinds), std::end(Field.StoneKinds), 0);
-    int count = 0;
-    for (int r = 1; r <= 10; ++r)
-        for (int c = 0; c <= 8; ++c) {
-            const int v = Field.StoneGrid[c][r];
-            if (v < FirstStone || v > LastStone) continue;
-            if (std::find(Field.StoneKinds, Field.StoneKinds + count, v) == Field.StoneKinds + count) Field.StoneKinds[count++] = v;
-        }
-    Field.StoneKindCount = count;
-    if (count == 0) {
-        Field.StoneKindCount = 1;
-        Field.StoneKinds[0] = FirstStone + Random(4);
-    }
+    Field.FindStoneKinds(Rng);
     return true;
 }
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "enemies/Moving.h"
 
-#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 

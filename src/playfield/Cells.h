@@ -5,7 +5,8 @@
 #include <cstdint>
 
 enum CellValue : std::int32_t {
-    // What the stone map gives for a cell beyond its columns: the hidden column 9 holds it.
+    // What the stone map gives for a cell beyond its columns: its filler leaves it in the
+    // hidden column 9 until the level's layout is written back.
     OutsideMap = -1,
     EmptyCell = 0,
     // The coloured stones, 1 to 12; any value not named here is an inert stone.

@@ -155,8 +155,7 @@ void tplayer::Fire() {
     hero_.Aiming = 0;
     hero_.PlayerPose = Throwing;
 
-    hero_.NextStone = g.Field.DrawNextStone(g.Rng);
-    if (g.Random(2 * g.Field.PowerOdds) == g.Field.PowerOdds) hero_.NextStone = PowerStone;
+    hero_.NextStone = g.Field.DrawNextThrow(g.Rng);
 }
 
 void tplayer::CommonTail() {

@@ -1,7 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playfield/Playfield.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+
+void Playfield::FindStoneKinds(RandomGenerator& rng) {
+    std::fill(std::begin(StoneKinds), std::end(StoneKinds), 0);
+    int count = 0;
+    for (int r = 1; r <= 10; ++r)
+        for (int c = 0; c <= 8; ++c) {
+            const int v = StoneGrid[c][r];
+            if (v < FirstStone || v > LastStone) continue;
+            if (std::find(StoneKinds, StoneKinds + count, v) == StoneKinds + count) StoneKinds[count++] = v;
+        }
+    StoneKindCount = count;
+    if (count == 0) {
+        StoneKindCount = 1;
+        StoneKinds[0] = FirstStone + rng.Random(4);
+    }
+}
 
 void Playfield::MakeArcTables() {
     for (int i = 0; i <= 128; ++i) {
@@ -15,6 +33,11 @@ void Playfield::MakeArcTables() {
 int Playfield::DrawNextStone(RandomGenerator& rng) const {
     const int kind = StoneKindCount == 1 ? StoneKinds[0] : StoneKinds[rng.Random(StoneKindCount)];
     return kind - 1;
+}
+
+int Playfield::DrawNextThrow(RandomGenerator& rng) const {
+    const int stone = DrawNextStone(rng);
+    return rng.Random(2 * PowerOdds) == PowerOdds ? PowerStone : stone;
 }
 
 Json::Object HeroState::Dump() const {

@@ -56,11 +56,17 @@ struct Playfield {
     int GroupCount = 0;
     int PowerHits = 0;
 
+    // The level's stone kinds from its layout, in order of first appearance; column 9 is not
+    // looked at. A layout without coloured stones gets one of the first four kinds at random.
+    void FindStoneKinds(RandomGenerator& rng);
     // The circle the aim marker and the stage-clear hop follow, 128 steps round.
     void MakeArcTables();
     // Draws the next stone from the level's kinds (before the power-stone draw); the value
     // it leaves in the grid is the result + 1.
     int DrawNextStone(RandomGenerator& rng) const;
+    // The stone a throw leaves for the next: one from the level's kinds, then, one draw in
+    // 2 x PowerOdds, the power stone instead.
+    int DrawNextThrow(RandomGenerator& rng) const;
 
     Json::Object Dump() const;
 };

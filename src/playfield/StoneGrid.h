@@ -10,13 +10,13 @@
 #include "playfield/Cells.h"
 
 // Invariants:
-// - Columns 0 to 8 are the visible field; column 9 is never shown and, mirrored from beyond
-//   the stone map, holds OutsideMap, which still blocks thrown stones.
-// - Rows 1 to 11 and columns 0 to 9 are what the stone map shows; row 0 above them keeps
-//   whatever earlier levels left there.
-// - Rows 1 to 10 come from the level's layout; row 11 is emptied at every level start.
+// - Columns 0 to 8 are the visible field; column 9 is never shown, yet what it holds blocks
+//   thrown stones like any stone (the levels leave it empty).
+// - Rows 1 to 11 are what the stone map shows; row 0 is neither shown nor cleared between
+//   levels.
+// - Rows 1 to 10 of columns 0 to 9 come from the level's layout; row 11 is emptied at every
+//   level start.
 // - Nothing outside 17 x 17 is a cell: a position beyond it meets no stone (Contains).
-// - The cells past column 9 and row 12 are never written during play.
 class StoneGrid {
 public:
     static constexpr int Size = 17;
