@@ -208,11 +208,11 @@ TEST(BadLevelFile, CutInsideALevelKeepsTheLevelsBeforeItAndWhatItHolds) {
         g->form.StartGameAt(0);
     }
     EXPECT_EQ(damaged.form.Field.EnemyCount, full.form.Field.EnemyCount);
-    EXPECT_EQ(std::memcmp(damaged.form.Field.StoneGrid, full.form.Field.StoneGrid, sizeof full.form.Field.StoneGrid), 0);
+    EXPECT_TRUE(damaged.form.Field.StoneGrid == full.form.Field.StoneGrid);
 
     for (Game* g : {&full, &damaged}) g->form.StartGameAt(2);
     EXPECT_EQ(damaged.form.GameState, gsPlaying);
-    EXPECT_EQ(std::memcmp(damaged.form.Field.StoneGrid, full.form.Field.StoneGrid, sizeof full.form.Field.StoneGrid), 0);
+    EXPECT_TRUE(damaged.form.Field.StoneGrid == full.form.Field.StoneGrid);
     EXPECT_LE(damaged.form.Field.EnemyCount, full.form.Field.EnemyCount);
     Play(damaged, 600);
     EXPECT_TRUE(damaged.Boxes().empty());

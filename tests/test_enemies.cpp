@@ -41,7 +41,7 @@ protected:
         form.Field.EnemyCount = 0;
         form.Field.FreezeTime = 0;
         form.Field.Hero.PlayerX = 100;
-        std::memset(form.Field.StoneGrid, 0, sizeof form.Field.StoneGrid);
+        form.Field.StoneGrid = {};
         machine.Sound.Played.clear();
     }
 
@@ -369,7 +369,7 @@ TEST_F(Enemies, PatrolsTurnAndPauseAtWallsAndStones) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        std::memset(form.Field.StoneGrid, 0, sizeof form.Field.StoneGrid);
+        form.Field.StoneGrid = {};
         if (c.Stone) form.Field.StoneGrid[c.Stone->col][c.Stone->row] = 3;
         auto& enemy = Make<tMovingTama>(c.X, c.Y);
         enemy.MovePattern = c.Pattern;
@@ -433,7 +433,7 @@ TEST_F(Enemies, TheWandererTurnsAtWallsStonesAndOnceIn64Steps) {
     enemy.WaitBase = 40;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        std::memset(form.Field.StoneGrid, 0, sizeof form.Field.StoneGrid);
+        form.Field.StoneGrid = {};
         if (c.Stone) form.Field.StoneGrid[c.Stone->col][c.Stone->row] = 3;
         std::set<int> seen;
         for (int trial = 0; trial < 40; ++trial) {

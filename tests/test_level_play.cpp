@@ -59,7 +59,7 @@ struct Game {
 TEST(ArcTables, MatchTheSampleRow) {
     HeadlessPlatform machine(GORBIN_DATA_DIR);
     TForm1 form(machine.Machine);
-    form.MakeArcTables();
+    form.Field.MakeArcTables();
     const int i[] = {0, 1, 3, 4, 8, 16, 28, 30, 32, 34, 40, 48, 56, 59, 61, 64, 96, 128};
     const int x[] = {0, 0, 0, 1, 2, 9, 26, 29, 32, 35, 44, 55, 62, 63, 64, 64, 32, 0};
     const int y[] = {32, 30, 27, 26, 20, 9, 1, 0, 0, 0, 2, 9, 20, 24, 27, 32, 64, 32};

@@ -31,7 +31,7 @@ protected:
         form.FormShow();
         form.LoadPictureSet("kr0");
         form.LoadSoundSet("em");
-        form.MakeArcTables();
+        form.Field.MakeArcTables();
         form.DXSpriteEngine1.Clear();
         form.GameState = gsPlaying;
         machine.Sound.Played.clear();
@@ -59,8 +59,8 @@ protected:
         form.DXInput1.Poll();
     }
 
-    tplayer& Hero(double x = 150, double y = 280) {
-        tplayer& hero = form.DXSpriteEngine1.Add<tplayer>();
+    tplayer& Hero(double x = tplayer::StartX, double y = tplayer::StartY) {
+        tplayer& hero = form.DXSpriteEngine1.Add<tplayer>(form.Field.Hero);
         hero.X = x;
         hero.Y = y;
         form.Field.Hero.PlayerX = x - 38;
@@ -114,7 +114,7 @@ TEST_F(Playfield, StoneMapFillsTheGridWithFillerAndTheHiddenColumnWithMinusOne) 
             EXPECT_TRUE(form.Field.StoneGrid[c][r] == 1 || form.Field.StoneGrid[c][r] == 2) << c << "," << r;
             EXPECT_EQ(map.Cell(c, r), form.Field.StoneGrid[c][r]);
         }
-    for (int r = 1; r <= 11; ++r) EXPECT_EQ(form.Field.StoneGrid[9][r], -1);
+    for (int r = 1; r <= 11; ++r) EXPECT_EQ(form.Field.StoneGrid[9][r], OutsideMap);
     EXPECT_EQ(form.Field.StoneGrid[4][11], 0);
     EXPECT_EQ(form.Field.StoneGrid[4][0], 7);  // row 0 is outside what the map mirrors
 }
@@ -155,6 +155,35 @@ TEST_F(Playfield, StoneMapHidesDuringTheStageClearYetObeysTheFlags) {
     form.GameState = gsPlaying;
     map.MoveStep(1);
     EXPECT_TRUE(map.Visible);
+}
+
+// ---- the grid's cells and pixels ---------------------------------------------------------------
+
+// Levels put enemies anywhere, even left of or above the field: the cell a pixel lies in
+// truncates toward zero, so the cell 0 is twice as wide there, and nothing past 17 is a cell.
+TEST(StoneGrid, PixelsBeyondTheBordersMeetTheRightCells) {
+    struct Case {
+        double pixel;
+        int cell, thrown;
+    } cases[] = {
+        {-36, -1, -3},  // -1.5 rounds to -2
+        {-24, -1, -2},
+        {-23.5, 0, -2},
+        {-12, 0, -1},   // -0.5 rounds to 0
+        {23.9, 0, 0},
+        {24, 1, 0},
+        {407.9, 16, 16},
+        {408, 17, 16},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StoneGrid::CellAt(c.pixel), c.cell) << c.pixel;
+        EXPECT_EQ(StoneGrid::ThrownColumn(c.pixel), c.thrown) << c.pixel;
+    }
+    struct Spot {
+        int col, row;
+        bool inside;
+    } spots[] = {{0, 0, true}, {16, 16, true}, {-1, 0, false}, {0, -1, false}, {17, 3, false}, {3, 17, false}};
+    for (const Spot& s : spots) EXPECT_EQ(StoneGrid::Contains(s.col, s.row), s.inside) << s.col << "," << s.row;
 }
 
 // ---- shot flight ------------------------------------------------------------------------------

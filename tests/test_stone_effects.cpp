@@ -57,7 +57,7 @@ protected:
     void FillGrid() {
         for (int c = 0; c <= 8; ++c)
             for (int r = 0; r <= 12; ++r) form.Field.StoneGrid[c][r] = Plain;
-        for (int r = 0; r <= 12; ++r) form.Field.StoneGrid[9][r] = -1;
+        for (int r = 0; r <= 12; ++r) form.Field.StoneGrid[9][r] = OutsideMap;
     }
 
     TShot& Shot(double x, double y, float dirX, float dirY, int kind = 0) {
@@ -247,7 +247,7 @@ TEST_F(SpecialStones, LaserEmptiesTheVisibleRowAndLinesItWithNineSegments) {
     ShotInto(3, 6).MoveStep(1);
 
     for (int col = 0; col <= 8; ++col) EXPECT_EQ(form.Field.StoneGrid[col][6], 0) << col;
-    EXPECT_EQ(form.Field.StoneGrid[9][6], -1);
+    EXPECT_EQ(form.Field.StoneGrid[9][6], OutsideMap);
     for (int col = 0; col <= 8; ++col) {
         EXPECT_EQ(form.Field.StoneGrid[col][5], Plain);
         EXPECT_EQ(form.Field.StoneGrid[col][7], Plain);
@@ -588,9 +588,7 @@ TEST_F(SpecialStones, HeroTouchedByAnEnemyOrItsShotEndsTheGameUnlessShielded) {
         machine.Sound.Played.clear();
         form.Field.GameOverPending = false;
         form.Field.Hero.ShieldTime = c.shield;
-        tplayer& hero = form.DXSpriteEngine1.Add<tplayer>();
-        hero.X = 150;
-        hero.Y = 280;
+        tplayer& hero = form.DXSpriteEngine1.Add<tplayer>(form.Field.Hero);  // on the start spot
         TSprite& other = c.enemy ? static_cast<TSprite&>(Enemy(145, 285, 2))
                                  : static_cast<TSprite&>(Bullet(152, 290));
         hero.MoveStep(1);

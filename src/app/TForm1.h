@@ -44,9 +44,6 @@ enum : std::uint8_t {
     gsEnterInitials = 11,
 };
 
-// The thrown stone kind that ploughs through the grid.
-constexpr int PowerStone = 17;
-
 class TLetter;
 class tstringsprite2;
 class tmessage;
@@ -230,15 +227,11 @@ public:
     bool SetUpLevel();
     bool ReadLevel();
     void PlaceEnemies();
-    void MakeArcTables();
     void ForgetScreenSprites();
     // Starts a game at the level LevelNo names, as Enter on the level-code screen does.
     void StartGameAt(std::uint32_t levelNo);
     // The play surface, and nothing left of the screen before.
     void PrepareForPlay();
-    // Draws the next stone from the level's kinds (before the power-stone draw); the value
-    // it leaves in the grid is the result + 1.
-    int DrawNextStone();
 
     // ---- the title and typed text (screens/Title.cpp, app/KeyEntry.cpp) ----
     // A new game's score, and the title screen with nothing left of the screen before.

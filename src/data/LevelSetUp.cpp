@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Building a level from its record: stones, level bytes, digits, stone map and enemies.
 #include <charconv>
-#include <cmath>
 
 #include "app/TForm1.h"
 #include "data/LevelFile.h"
@@ -31,7 +30,8 @@ int LineValue(const std::string& line) {
 
 bool TForm1::SetUpLevel() {
     DXTimer1.Enabled = false;
-    MakeArcTables();
+    Field.MakeArcTables();
+    ForgetScreenSprites();
     if (MenuItem* pause = MainMenu1.ByName("Pause1")) pause->Enabled = true;
     KeyPreview = false;
     // A level that cannot be read is never played: it would be an empty level, cleared at
@@ -39,9 +39,7 @@ bool TForm1::SetUpLevel() {
     if (!ReadLevel()) return false;
 
     // Creating the stone map overwrites these cells with its own; the level's come back after.
-    std::int32_t layout[12][12];
-    for (int c = 0; c < 12; ++c)
-        for (int r = 1; r < 12; ++r) layout[c][r] = Field.StoneGrid[c][r];
+    const StoneGrid layout = Field.StoneGrid;
 
     LoadPictureSet("kr" + std::to_string(Field.PictureSetNo));
     LoadSoundSet("em");
@@ -81,7 +79,7 @@ bool TForm1::SetUpLevel() {
 
     for (int c = 0; c < 12; ++c)
         for (int r = 1; r < 12; ++r) Field.StoneGrid[c][r] = layout[c][r];
-    for (int c = 0; c < 12; ++c) Field.StoneGrid[c][11] = 0;
+    for (int c = 0; c < 12; ++c) Field.StoneGrid[c][11] = EmptyCell;
 
     Field.MapSlide = true;
     Field.MapRefresh = true;
@@ -130,20 +128,7 @@ bool TForm1::ReadLevel() {
     for (int r = 1; r <= 10; ++r)
         for (int c = 0; c <= 9; ++c) Field.StoneGrid[c][r] = record.Cells[r - 1][c];
 
-    // The level's stone kinds in order of first appearance; column 9 is not looked at.
-    std::fill(std::begin(Field.StoneKinds), std::end(Field.StoneKinds), 0);
-    int count = 0;
-    for (int r = 1; r <= 10; ++r)
-        for (int c = 0; c <= 8; ++c) {
-            const int v = Field.StoneGrid[c][r];
-            if (v <= 0 || v >= 13) continue;
-            if (std::find(Field.StoneKinds, Field.StoneKinds + count, v) == Field.StoneKinds + count) Field.StoneKinds[count++] = v;
-        }
-    Field.StoneKindCount = count;
-    if (count == 0) {
-        Field.StoneKindCount = 1;
-        Field.StoneKinds[0] = 1 + Random(4);
-    }
+    Field.FindStoneKinds(Rng);
     return true;
 }
 
@@ -184,16 +169,6 @@ void TForm1::PlaceEnemies() {
         if (i >= lines - 1 || LevelLines[std::size_t(i)].starts_with('z')) break;
     }
     LevelLines.clear();
-}
-
-void TForm1::MakeArcTables() {
-    for (int i = 0; i <= 128; ++i) {
-        const double a = i * M_PI / 64;
-        // Ties go to the even neighbour (the default rounding mode).
-        Field.ArcX[i] = int(std::nearbyint(32 - 32 * std::cos(a)));
-        Field.ArcY[i] = int(std::nearbyint(32 - 32 * std::sin(a)));
-    }
-    ForgetScreenSprites();
 }
 
 void TForm1::ForgetScreenSprites() {

@@ -123,8 +123,8 @@ void TForm1::DropBonuses(int count, int col, int row) {
     // The first item pops straight up, the others scatter sideways.
     for (int n = 0; n < items; ++n) {
         Tbonus& item = DXSpriteEngine1.Add<Tbonus>();
-        item.X = col * 24 + Random(24);
-        item.Y = (row - 1) * 24 - Random(24);
+        item.X = StoneGrid::EdgeOf(col) + Random(24);
+        item.Y = StoneGrid::EdgeOf(row - 1) - Random(24);
         item.Direction = n == 0 ? 0 : 1 + Random(6);
         item.Kind = Random(15);
     }

@@ -10,8 +10,6 @@ class ttamabuilder : public tTamasprite {
 public:
     explicit ttamabuilder(TSpriteEngine& engine);
 
-    int BuiltCount = 0;
-    int BuildTimer = 0;
     int ChildDiveDivisor = 0;  // raw; diver children get twice this
     int BuildInterval = 0;
     int ChildType = 0;  // 0 wandering patroller, 1 mean wanderer, 2 chaser, 3 diver, 22 done
@@ -27,6 +25,9 @@ public:
     const char* ClassName() const override { return "ttamabuilder"; }
 
 private:
+    int BuiltCount = 0;
+    int BuildTimer = 0;
+
     void BuildChild();
 };
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "enemies/Moving.h"
 
-#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 
@@ -14,12 +13,10 @@ constexpr int FloorRow = 12;
 constexpr double DiveDepth = 280;  // just below the hero's line
 constexpr double DiverLeft = 20, DiverRight = 214;
 
-int Trunc(double v) { return int(std::trunc(v)); }
-
 // A level may put an enemy anywhere; outside the grid there are no stones.
 bool StoneAt(const TForm1& game, int col, int row) {
-    if (col < 0 || col >= 17 || row < 0 || row >= 17) return false;
-    return game.Field.StoneGrid[col][row] != 0;
+    if (!StoneGrid::Contains(col, row)) return false;
+    return game.Field.StoneGrid[col][row] != EmptyCell;
 }
 
 constexpr unsigned Dirs(std::initializer_list<int> dirs) {
@@ -63,7 +60,7 @@ void tMovingTama::MoveStep(int lag) {
         // Patrols move first and test where they got to.
         if (Dir == 0) {
             X -= s;
-            const int c = Trunc((X + 5) / 24), r = Trunc((Y - 24) / 24);
+            const int c = StoneGrid::CellAt(X + 5), r = StoneGrid::CellAt(Y - 24);
             if (c <= 0) {
                 Wait();
                 Dir = 1;
@@ -74,7 +71,7 @@ void tMovingTama::MoveStep(int lag) {
             }
         } else if (Dir == 1) {
             X += s;
-            const int c = Trunc((X + 1) / 24), r = Trunc((Y - 24) / 24);
+            const int c = StoneGrid::CellAt(X + 1), r = StoneGrid::CellAt(Y - 24);
             if (c >= FieldColumns) {
                 Wait();
                 Dir = 0;
@@ -87,7 +84,7 @@ void tMovingTama::MoveStep(int lag) {
     } else if (MovePattern == 1) {
         if (Dir == 0) {
             Y -= s;
-            const int c = Trunc(X / 24), r = Trunc(Y / 24);
+            const int c = StoneGrid::CellAt(X), r = StoneGrid::CellAt(Y);
             if (r <= 0) {
                 Wait();
                 Dir = 1;
@@ -98,7 +95,7 @@ void tMovingTama::MoveStep(int lag) {
             }
         } else if (Dir == 1) {
             Y += s;
-            const int c = Trunc(X / 24), r = Trunc((Y + 20) / 24);
+            const int c = StoneGrid::CellAt(X), r = StoneGrid::CellAt(Y + 20);
             if (r >= FloorRow) {
                 Wait();
                 Dir = 0;
@@ -113,7 +110,7 @@ void tMovingTama::MoveStep(int lag) {
         const bool turn = game.Random(64) == 32;
         switch (Dir) {
         case 0: {
-            const int c = Trunc(X / 24), r = Trunc(Y / 24);
+            const int c = StoneGrid::CellAt(X), r = StoneGrid::CellAt(Y);
             if (r <= 0) {
                 Wait();
                 PickDir(Dirs({1, 2, 3}));
@@ -127,7 +124,7 @@ void tMovingTama::MoveStep(int lag) {
             break;
         }
         case 1: {
-            const int c = Trunc(X / 24), r = Trunc((Y + 20) / 24);
+            const int c = StoneGrid::CellAt(X), r = StoneGrid::CellAt(Y + 20);
             if (r >= FloorRow) {
                 Wait();
                 PickDir(Dirs({0, 2, 3}));
@@ -141,7 +138,7 @@ void tMovingTama::MoveStep(int lag) {
             break;
         }
         case 2: {
-            const int c = Trunc((X + 5) / 24), r = Trunc((Y - 24) / 24);
+            const int c = StoneGrid::CellAt(X + 5), r = StoneGrid::CellAt(Y - 24);
             if (c <= 0) {
                 Wait();
                 PickDir(Dirs({0, 1, 3}));
@@ -155,7 +152,7 @@ void tMovingTama::MoveStep(int lag) {
             break;
         }
         case 3: {
-            const int c = Trunc((X + 1) / 24), r = Trunc((Y - 24) / 24);
+            const int c = StoneGrid::CellAt(X + 1), r = StoneGrid::CellAt(Y - 24);
             if (c >= FieldColumns) {
                 Wait();
                 Dir = game.Random(2);
@@ -206,7 +203,7 @@ void tMeanTama::Wander() {
         }
         break;
     case 1:
-        if (Trunc((Y + 20) / 24) >= FloorRow) {
+        if (StoneGrid::CellAt(Y + 20) >= FloorRow) {
             PickDir(Dirs({0, 2, 3}));
         } else {
             if (turn) PickDir(Dirs({0, 2, 3}));
@@ -214,7 +211,7 @@ void tMeanTama::Wander() {
         }
         break;
     case 2:
-        if (Trunc((X + 5) / 24) <= 0) {
+        if (StoneGrid::CellAt(X + 5) <= 0) {
             PickDir(Dirs({0, 1, 3}));
         } else {
             if (turn) PickDir(Dirs({0, 1, 3}));
@@ -222,7 +219,7 @@ void tMeanTama::Wander() {
         }
         break;
     case 3:
-        if (Trunc((X + 5) / 24) >= FieldColumns) {
+        if (StoneGrid::CellAt(X + 5) >= FieldColumns) {
             Dir = game.Random(2);
         } else {
             if (turn) Dir = game.Random(3);

@@ -25,5 +25,6 @@ public:
     void MoveStep(int lag) override;
     const char* ClassName() const override { return "TPVshot"; }
 
+private:
     int BlinkCount = 0;  // move steps since the last visibility toggle
 };

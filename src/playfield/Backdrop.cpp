@@ -43,7 +43,7 @@ tstonemap::tstonemap(TSpriteEngine& engine) : TBackgroundSprite(engine) {
     SetMapSize(MapColumns, MapRows);
     // Filler only: the level set-up writes its own layout back over StoneGrid afterwards.
     for (int row = 1; row <= 10; ++row)
-        for (int col = 0; col < MapColumns; ++col) SetCell(col, row, 1 + g.Random(2));
+        for (int col = 0; col < MapColumns; ++col) SetCell(col, row, FirstStone + g.Random(2));
     GridFromMap();
     Visible = true;
 }

@@ -54,8 +54,8 @@ void TForm1::ClearGroup(int col, int row, int value) {
     const auto sparkle = [&](const Neighbour& n) {
         for (int i = 0; i < 3; ++i) {
             TFX1& fx = DXSpriteEngine1.Add<TFX1>();
-            fx.X = 24 * col + n.sparkDx;
-            fx.Y = 24 * row + n.sparkDy;
+            fx.X = StoneGrid::EdgeOf(col) + n.sparkDx;
+            fx.Y = StoneGrid::EdgeOf(row) + n.sparkDy;
             fx.Speed = 1 + Random(5);
             fx.Direction = 4 + Random(4);
         }
@@ -64,7 +64,7 @@ void TForm1::ClearGroup(int col, int row, int value) {
         const int c = col + n.dc, r = row + n.dr;
         if (c < 0 || c > LastSearchColumn || r < 0 || r > LastSearchRow) continue;
         if (Field.WorkGrid[c][r] != value) continue;
-        Field.WorkGrid[c][r] = 0;
+        Field.WorkGrid[c][r] = EmptyCell;
         if (n.sparks && !n.sparksAfter) sparkle(n);
         ClearGroup(c, r, value);
         if (n.sparks && n.sparksAfter) sparkle(n);
@@ -73,7 +73,7 @@ void TForm1::ClearGroup(int col, int row, int value) {
 }
 
 void TForm1::RewardGroup(int col, int row) {
-    const double cx = (col + 1) * 24, cy = (row + 1) * 24;
+    const double cx = StoneGrid::ThrownAt(col), cy = StoneGrid::ThrownAt(row);
 
     {
         Tbonus& item = DXSpriteEngine1.Add<Tbonus>();

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double StartX = 150, StartY = 280;
 constexpr double WalkStep = 3;
 // The walk tests; from the start spot the hero stops at 15 and 228.
 constexpr double LeftWalkLimit = 16, RightWalkLimit = 226;
@@ -37,9 +36,8 @@ int Round(double v) { return int(std::nearbyint(v)); }
 
 }  // namespace
 
-tplayer::tplayer(TSpriteEngine& engine) : TImageSprite(engine) {
-    TForm1& g = GameOf(*this);
-    Image = g.FeatureList.Find("Player1");
+tplayer::tplayer(TSpriteEngine& engine, HeroState& hero) : TImageSprite(engine), hero_(hero) {
+    Image = GameOf(*this).FeatureList.Find("Player1");
     PatternCount = 2;
     PatternBase = 0;
     AnimSpeed = 0;
@@ -50,15 +48,17 @@ tplayer::tplayer(TSpriteEngine& engine) : TImageSprite(engine) {
     Width = 16;
     Height = 32;
     CollisionOn = true;
-    g.Field.Hero.Cheer = false;
-    g.Field.Hero.CheerTime = 30;
-    g.Field.Hero.PlayerPose = Standing;
+    X = StartX;
+    Y = StartY;
+    hero_.Cheer = false;
+    hero_.CheerTime = 30;
+    hero_.PlayerPose = Standing;
 }
 
 void tplayer::ResetPosition() {
     X = StartX;
     Y = StartY;
-    GameOf(*this).Field.Hero.PlayerReset = false;
+    hero_.PlayerReset = false;
 }
 
 void tplayer::MoveStep(int lag) {
@@ -75,47 +75,47 @@ void tplayer::PlayStep() {
     const InputStates input = g.DXInput1.States();
 
     // The only collision test of the hero: while shielded it can neither be hit nor collect.
-    if (g.Field.Hero.ShieldTime == 0) {
+    if (hero_.ShieldTime == 0) {
         TestHits();
     } else {
-        --g.Field.Hero.ShieldTime;
-        if ((g.Field.Hero.ShieldTime & 3) == 3) Visible = !Visible;
-        if (g.Field.Hero.ShieldTime == 0) Visible = true;
+        --hero_.ShieldTime;
+        if ((hero_.ShieldTime & 3) == 3) Visible = !Visible;
+        if (hero_.ShieldTime == 0) Visible = true;
     }
 
     if (input.Has(InputBit::Button2)) {
         // Without the cheat, button 2 just freezes the hero where it is.
-        if (g.Field.Hero.AutoFire == 0) return;
-        if (++g.Field.Hero.AutoFireTick < AutoFireEvery) return;
-        g.Field.Hero.AutoFireTick = 0;
+        if (hero_.AutoFire == 0) return;
+        if (++hero_.AutoFireTick < AutoFireEvery) return;
+        hero_.AutoFireTick = 0;
         Fire();
-    } else if (g.Field.Hero.Aiming == 0) {
+    } else if (hero_.Aiming == 0) {
         if (input.Has(InputBit::Left)) {
-            g.Field.Hero.PlayerPose = WalkingLeft;
+            hero_.PlayerPose = WalkingLeft;
             if (X > LeftWalkLimit) X = X - WalkStep;
         } else if (input.Has(InputBit::Right)) {
-            g.Field.Hero.PlayerPose = WalkingRight;
+            hero_.PlayerPose = WalkingRight;
             if (X < RightWalkLimit) X = X + WalkStep;
         }
         if (input.Has(InputBit::Button1)) {
             // This press only starts aiming; throwing takes a fresh one.
-            g.Field.Hero.Aiming = 1;
-            g.Field.Hero.PlayerPose = Throwing;
+            hero_.Aiming = 1;
+            hero_.PlayerPose = Throwing;
             g.DXInput1.Consume(InputBit::Button1);
-            g.Field.Hero.AimShown = true;
-            g.Field.Hero.ArcLift = 80;
+            hero_.AimShown = true;
+            hero_.ArcLift = 80;
         }
-    } else if (g.Field.Hero.Aiming > 0) {
+    } else if (hero_.Aiming > 0) {
         if (input.Has(InputBit::Left)) {
-            if (g.Field.Hero.AimIndex > AimFirst && g.Field.ArcX[g.Field.Hero.AimIndex] + g.Field.Hero.PlayerX > AimLeftEdge) --g.Field.Hero.AimIndex;
+            if (hero_.AimIndex > AimFirst && g.Field.ArcX[hero_.AimIndex] + hero_.PlayerX > AimLeftEdge) --hero_.AimIndex;
         } else if (input.Has(InputBit::Right)) {
-            if (g.Field.Hero.AimIndex < AimLast && g.Field.ArcX[g.Field.Hero.AimIndex] + g.Field.Hero.PlayerX < AimRightEdge) ++g.Field.Hero.AimIndex;
+            if (hero_.AimIndex < AimLast && g.Field.ArcX[hero_.AimIndex] + hero_.PlayerX < AimRightEdge) ++hero_.AimIndex;
         } else if (input.Has(InputBit::Up)) {
-            g.Field.Hero.AimStraight = 1;
-            g.Field.Hero.AimIndex = AimUp;
+            hero_.AimStraight = 1;
+            hero_.AimIndex = AimUp;
         } else if (input.Has(InputBit::Down)) {
-            g.Field.Hero.Aiming = 0;
-            g.Field.Hero.AimShown = false;
+            hero_.Aiming = 0;
+            hero_.AimShown = false;
         }
         if (input.Has(InputBit::Button1)) {
             g.DXInput1.Consume(InputBit::Button1);
@@ -129,16 +129,16 @@ void tplayer::Fire() {
     TForm1& g = GameOf(*this);
     TShot& shot = g.DXSpriteEngine1.Add<TShot>();
     shot.Speed = 6;
-    shot.Kind = g.Field.Hero.NextStone;
+    shot.Kind = hero_.NextStone;
 
     // Keep the throw inside the walls, whatever the marker showed; the arc tables have no
     // negative entries, so a correction below 0 stops at 0.
-    if (g.Field.ArcX[g.Field.Hero.AimIndex] + g.Field.Hero.PlayerX < AimLeftEdge) g.Field.Hero.AimIndex = std::max(0, Round(18 - g.Field.Hero.PlayerX));
-    if (g.Field.ArcX[g.Field.Hero.AimIndex] + g.Field.Hero.PlayerX > AimRightEdge) g.Field.Hero.AimIndex = AimFallback;
+    if (g.Field.ArcX[hero_.AimIndex] + hero_.PlayerX < AimLeftEdge) hero_.AimIndex = std::max(0, Round(18 - hero_.PlayerX));
+    if (g.Field.ArcX[hero_.AimIndex] + hero_.PlayerX > AimRightEdge) hero_.AimIndex = AimFallback;
 
     // The direction is read two entries further round the arc than the marker sits.
-    shot.DirX = g.Field.Hero.AimStraight == 1 ? 0.0f : float(g.Field.ArcX[g.Field.Hero.AimIndex + 2] / 32.0 - 1.08);
-    shot.DirY = float(g.Field.ArcY[g.Field.Hero.AimIndex + 2] / 32.0 - 1.08);
+    shot.DirX = hero_.AimStraight == 1 ? 0.0f : float(g.Field.ArcX[hero_.AimIndex + 2] / 32.0 - 1.08);
+    shot.DirY = float(g.Field.ArcY[hero_.AimIndex + 2] / 32.0 - 1.08);
 
     if (shot.Kind == PowerStone) {
         shot.Image = g.FeatureList.Find("extrastones");
@@ -148,15 +148,14 @@ void tplayer::Fire() {
         shot.Looping = true;
     }
 
-    g.Field.Hero.AimShown = false;
-    g.Field.Hero.AimStraight = 0;
-    shot.Y = g.Field.Hero.PlayerY + 36;
-    shot.X = std::min(g.Field.Hero.PlayerX + 38, ShotRightmostX);
-    g.Field.Hero.Aiming = 0;
-    g.Field.Hero.PlayerPose = Throwing;
+    hero_.AimShown = false;
+    hero_.AimStraight = 0;
+    shot.Y = hero_.PlayerY + 36;
+    shot.X = std::min(hero_.PlayerX + 38, ShotRightmostX);
+    hero_.Aiming = 0;
+    hero_.PlayerPose = Throwing;
 
-    g.Field.Hero.NextStone = g.DrawNextStone();
-    if (g.Random(2 * g.Field.PowerOdds) == g.Field.PowerOdds) g.Field.Hero.NextStone = PowerStone;
+    hero_.NextStone = g.Field.DrawNextThrow(g.Rng);
 }
 
 void tplayer::CommonTail() {
@@ -165,22 +164,22 @@ void tplayer::CommonTail() {
         PatternBase = HitFrame;
         return;
     }
-    g.Field.Hero.PlayerX = X - 38;
-    g.Field.Hero.PlayerY = Y - 34;
+    hero_.PlayerX = X - 38;
+    hero_.PlayerY = Y - 34;
 
     if (PoseTick < PoseTicksPerFrame) {
         ++PoseTick;
     } else {
         PoseTick = 0;
         PosePhase ^= 1;
-        if (g.Field.Hero.Cheer) {
+        if (hero_.Cheer) {
             PatternBase = PosePhase;
-            if (--g.Field.Hero.CheerTime == 0) {
-                g.Field.Hero.Cheer = false;
-                g.Field.Hero.PlayerPose = Standing;
+            if (--hero_.CheerTime == 0) {
+                hero_.Cheer = false;
+                hero_.PlayerPose = Standing;
             }
         } else {
-            switch (g.Field.Hero.PlayerPose) {
+            switch (hero_.PlayerPose) {
                 case Standing: PatternBase = StandFrame; break;
                 case WalkingLeft: PatternBase = WalkLeftFrame + PosePhase; break;
                 case WalkingRight: PatternBase = WalkRightFrame + PosePhase; break;
@@ -190,7 +189,7 @@ void tplayer::CommonTail() {
         }
     }
 
-    if (g.Field.Hero.PlayerReset) ResetPosition();
+    if (hero_.PlayerReset) ResetPosition();
 }
 
 void tplayer::StageClearStep() {
@@ -204,27 +203,27 @@ void tplayer::StageClearStep() {
     }
 
     // The hop follows the arc table round its lower half.
-    Y = 316 - g.Field.ArcX[g.Field.Hero.HopPos];
-    g.Field.Hero.HopPos += HopStride;
-    if (g.Field.Hero.HopPos > HopEnd) {
+    Y = 316 - g.Field.ArcX[hero_.HopPos];
+    hero_.HopPos += HopStride;
+    if (hero_.HopPos > HopEnd) {
         TFX1& puff = g.DXSpriteEngine1.Add<TFX1>();
         puff.Image = g.FeatureList.Item(HopPuffPicture);
         puff.X = std::trunc(X);
         puff.Y = std::trunc(Y);
-        g.Field.Hero.HopPos = HopRestart;
+        hero_.HopPos = HopRestart;
     }
 
     // Back and forth between the walls, turning on the step after reaching one.
-    if (g.Field.Hero.PlayerPose == WalkingLeft) {
+    if (hero_.PlayerPose == WalkingLeft) {
         if (X > LeftWalkLimit)
             X = X - WalkStep;
         else
-            g.Field.Hero.PlayerPose = WalkingRight;
-    } else if (g.Field.Hero.PlayerPose == WalkingRight) {
+            hero_.PlayerPose = WalkingRight;
+    } else if (hero_.PlayerPose == WalkingRight) {
         if (X < RightWalkLimit)
             X = X + WalkStep;
         else
-            g.Field.Hero.PlayerPose = WalkingLeft;
+            hero_.PlayerPose = WalkingLeft;
     }
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "platform/Json.h"
+#include "platform/Random.h"
+#include "playfield/StoneGrid.h"
 
 // The hero's state for the whole run: the sprite reads and writes it, and freeing the sprite
 // resets nothing.
@@ -29,9 +31,10 @@ struct HeroState {
 };
 
 struct Playfield {
-    // ---- the stone grid (indexed [column][row]) and its flags ----
-    std::int32_t StoneGrid[17][17] = {};
-    std::int32_t WorkGrid[17][17] = {};
+    // ---- the stone grid and its flags ----
+    ::StoneGrid StoneGrid;
+    // The group search's scratch copy: equal to StoneGrid except while a landing settles.
+    ::StoneGrid WorkGrid;
     bool MapToTop = false, MapSlide = false, MapRefresh = false;
 
     // ---- the level ----
@@ -52,6 +55,18 @@ struct Playfield {
     // ---- matching and special stones ----
     int GroupCount = 0;
     int PowerHits = 0;
+
+    // The level's stone kinds from its layout, in order of first appearance; column 9 is not
+    // looked at. A layout without coloured stones gets one of the first four kinds at random.
+    void FindStoneKinds(RandomGenerator& rng);
+    // The circle the aim marker and the stage-clear hop follow, 128 steps round.
+    void MakeArcTables();
+    // Draws the next stone from the level's kinds (before the power-stone draw); the value
+    // it leaves in the grid is the result + 1.
+    int DrawNextStone(RandomGenerator& rng) const;
+    // The stone a throw leaves for the next: one from the level's kinds, then, one draw in
+    // 2 x PowerOdds, the power stone instead.
+    int DrawNextThrow(RandomGenerator& rng) const;
 
     Json::Object Dump() const;
 };

@@ -2,7 +2,6 @@
 #include "playfield/Shot.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "app/TForm1.h"
 #include "effects/Bonus.h"
@@ -22,13 +21,6 @@ constexpr int LowestLandingRow = 10;
 constexpr int PowerStoneDamage = 5;
 constexpr int DestroyedLabel = 2;  // the label reading 250
 constexpr int DestroyedPoints = 250;
-
-// Halves go to the even neighbour.
-int Round(double v) { return int(std::nearbyint(v)); }
-
-void CopyGrid(std::int32_t (&to)[17][17], const std::int32_t (&from)[17][17]) {
-    std::memcpy(to, from, sizeof to);
-}
 
 }  // namespace
 
@@ -54,8 +46,8 @@ void TShot::MoveStep(int lag) {
     TestHits();
 
     // The probe looks from where the shot is before it moves; a falling shot looks below.
-    const int col = Round(X / 24) - 1;
-    int row = Round((Y + 12) / 24) - 1;
+    const int col = StoneGrid::ThrownColumn(X);
+    int row = StoneGrid::ThrownRow(Y);
     if (Speed * double(DirY) > 0) ++row;
 
     if (Kind == PowerStone) {
@@ -74,7 +66,7 @@ void TShot::MoveStep(int lag) {
         case BombStone: BombStoneEffect(*this, col, row); return;
         default: break;
     }
-    if (value == 0) {
+    if (value == EmptyCell) {
         FreeFlight(col, row);
         return;
     }
@@ -112,24 +104,24 @@ void TShot::Land(int col, int row) {
     if (row > LowestLandingRow) {
         // Fallen below the stones: it takes the cell it found, whatever held it.
         g.PlayWave("shot1");
-        CopyGrid(g.Field.WorkGrid, g.Field.StoneGrid);
+        g.Field.WorkGrid = g.Field.StoneGrid;
         g.Field.WorkGrid[col][row] = Kind + 1;
-        CopyGrid(g.Field.StoneGrid, g.Field.WorkGrid);
+        g.Field.StoneGrid = g.Field.WorkGrid;
         g.Field.MapRefresh = true;
         Kill();
         return;
     }
     // A negative cell does not stop the shot, yet it does not fly on either.
-    if (g.Field.StoneGrid[col][row] <= 0) return;
+    if (g.Field.StoneGrid[col][row] <= EmptyCell) return;
 
-    CopyGrid(g.Field.WorkGrid, g.Field.StoneGrid);
+    g.Field.WorkGrid = g.Field.StoneGrid;
     g.Field.WorkGrid[LastCol][LastRow] = Kind + 1;
-    CopyGrid(g.Field.StoneGrid, g.Field.WorkGrid);
+    g.Field.StoneGrid = g.Field.WorkGrid;
     g.Field.MapRefresh = true;
 
     g.Field.GroupCount = 0;
     g.ClearGroup(LastCol, LastRow, Kind + 1);
-    CopyGrid(g.Field.StoneGrid, g.Field.WorkGrid);
+    g.Field.StoneGrid = g.Field.WorkGrid;
     g.Field.MapRefresh = true;
 
     Kill();

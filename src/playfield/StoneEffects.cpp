@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playfield/StoneEffects.h"
 
-#include <cstring>
-
 #include "app/TForm1.h"
 #include "effects/Bonus.h"
 #include "effects/Explosion.h"
@@ -26,23 +24,15 @@ constexpr int BonusStonePoints = 5000, BombPoints = 2500;
 constexpr int BonusStoneDrop = 1, BombDrop = 7;  // items dropped are two more
 constexpr int BonusStoneLabel = 6, BombLabel = 5;
 
-// Where the rewards of the cell (col, row) appear.
-double CellX(int col) { return (col + 1) * 24; }
-double CellY(int row) { return (row + 1) * 24; }
-
-void CopyGrid(std::int32_t (&to)[17][17], const std::int32_t (&from)[17][17]) {
-    std::memcpy(to, from, sizeof to);
-}
-
 }  // namespace
 
 // ---- special stones ---------------------------------------------------------------------------
 
 void BonusStoneEffect(TShot& shot, int col, int row) {
     TForm1& g = GameOf(shot);
-    const double cx = CellX(col), cy = CellY(row);
+    const double cx = StoneGrid::ThrownAt(col), cy = StoneGrid::ThrownAt(row);
     shot.Kill();
-    g.Field.StoneGrid[col][row] = 0;
+    g.Field.StoneGrid[col][row] = EmptyCell;
     // A fountain whose later stars fade ever faster.
     for (int i = 0; i <= 30; ++i)
         for (int j = 0; j <= 7; ++j) {
@@ -67,10 +57,10 @@ void TimerStoneEffect(TShot& shot, int col, int row) {
     shot.Kill();
     // A second clock while one runs starts the freeze afresh rather than adding to it.
     g.Field.FreezeTime = FreezeSteps;
-    g.Field.StoneGrid[col][row] = 0;
+    g.Field.StoneGrid[col][row] = EmptyCell;
     TFX1& fx = g.DXSpriteEngine1.Add<TFX1>();
-    fx.X = CellX(col) + 24;
-    fx.Y = CellY(row) - 24;
+    fx.X = StoneGrid::ThrownAt(col + 1);
+    fx.Y = StoneGrid::EdgeOf(row);
     g.PlayWave("Timer");
     g.Field.MapRefresh = true;
 }
@@ -82,10 +72,10 @@ void LaserStoneEffect(TShot& shot, int col, int row) {
     // The whole visible row goes, special stones included, and the beam lines it; the hidden
     // column keeps its value.
     for (int k = 0; k <= LastVisibleColumn; ++k) {
-        g.Field.StoneGrid[k][row] = 0;
+        g.Field.StoneGrid[k][row] = EmptyCell;
         tlazer& beam = g.DXSpriteEngine1.Add<tlazer>();
-        beam.X = 24 * k + 24;
-        beam.Y = 24 * row;
+        beam.X = StoneGrid::ThrownAt(k);
+        beam.Y = StoneGrid::EdgeOf(row);
         beam.PatternPos = 0;
         g.PlayWave("Lazer");
         TFX1& fx = g.DXSpriteEngine1.Add<TFX1>();
@@ -97,12 +87,12 @@ void LaserStoneEffect(TShot& shot, int col, int row) {
 
 void BombStoneEffect(TShot& shot, int col, int row) {
     TForm1& g = GameOf(shot);
-    const double cx = CellX(col), cy = CellY(row);
-    g.Field.StoneGrid[col][row] = 0;
+    const double cx = StoneGrid::ThrownAt(col), cy = StoneGrid::ThrownAt(row);
+    g.Field.StoneGrid[col][row] = EmptyCell;
 
     Texplosion& blast = g.DXSpriteEngine1.Add<Texplosion>();
-    blast.X = cx - 24;
-    blast.Y = cy - 24;  // harmful: it wears down the enemies it covers
+    blast.X = StoneGrid::EdgeOf(col);
+    blast.Y = StoneGrid::EdgeOf(row);  // harmful: it wears down the enemies it covers
     g.AddScore(BombPoints);
     g.DropBonuses(BombDrop, col + 1, row + 1);
     g.ShowBonusScore(BombLabel, cx, cy);
@@ -112,7 +102,7 @@ void BombStoneEffect(TShot& shot, int col, int row) {
     // itself stops at the last visible column; the rows around may reach the hidden one.
     // Special stones caught in it go without setting anything off.
     const auto clear = [&](int c, int r) {
-        if (c >= 0) g.Field.StoneGrid[c][r] = 0;
+        if (c >= 0) g.Field.StoneGrid[c][r] = EmptyCell;
     };
     for (int c = col; c <= col + 2 && c <= LastVisibleColumn; ++c) clear(c, row);
     for (int c = col - 2; c <= col; ++c) clear(c, row);
@@ -154,7 +144,7 @@ void BombStoneEffect(TShot& shot, int col, int row) {
 void PowerStoneFlight(TShot& shot, int col, int row) {
     TForm1& g = GameOf(shot);
     shot.MoveAndBounce();
-    if (g.Field.StoneGrid[col][row] <= 0) return;
+    if (g.Field.StoneGrid[col][row] <= EmptyCell) return;
 
     const double px = shot.X, py = shot.Y;
     // The count runs on across power stones and levels.
@@ -166,9 +156,9 @@ void PowerStoneFlight(TShot& shot, int col, int row) {
         item.Kind = g.Random(15);
         g.Field.PowerHits = 0;
     }
-    CopyGrid(g.Field.WorkGrid, g.Field.StoneGrid);
-    g.Field.WorkGrid[col][row] = 0;
-    CopyGrid(g.Field.StoneGrid, g.Field.WorkGrid);
+    g.Field.WorkGrid = g.Field.StoneGrid;
+    g.Field.WorkGrid[col][row] = EmptyCell;
+    g.Field.StoneGrid = g.Field.WorkGrid;
     g.Field.MapRefresh = true;
     g.PlayWaveAt(PloughWave);
 

@@ -4,11 +4,9 @@
 #pragma once
 
 #include "platform/Sprites.h"
+#include "playfield/Cells.h"
 
 class TShot;
-
-// Cell values of the special stones; thrown stones never leave them.
-constexpr int BombStone = 13, LaserStone = 14, TimerStone = 15, BonusStone = 19;
 
 // What a thrown stone flying into a special stone at (col, row) sets off instead of landing.
 // Each kills the shot and removes the special stone.
@@ -27,8 +25,10 @@ void PowerStoneFlight(TShot& shot, int col, int row);
 class tlazer : public TImageSprite {
 public:
     explicit tlazer(TSpriteEngine& engine);
-    int Life = 200;  // move steps left
     void MoveStep(int lag) override;
     void HitBy(TSprite& other, bool& done) override;
     const char* ClassName() const override { return "tlazer"; }
+
+private:
+    int Life = 200;  // move steps left
 };

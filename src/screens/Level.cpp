@@ -8,11 +8,6 @@
 #include "playfield/Backdrop.h"
 #include "playfield/Player.h"
 
-int TForm1::DrawNextStone() {
-    const int kind = Field.StoneKindCount == 1 ? Field.StoneKinds[0] : Field.StoneKinds[Random(Field.StoneKindCount)];
-    return kind - 1;
-}
-
 void TForm1::PrepareForPlay() {
     DXDraw1.SetSurfaceSize(256, 323);
     DXDraw1.Initialize();
@@ -50,11 +45,9 @@ bool LevelScreen::Enter() {
     auto& preview = engine.Add<TPVshot>();
     preview.X = 60;
     preview.Y = 13;
-    Game.Field.Hero.NextStone = Game.DrawNextStone();
+    Game.Field.Hero.NextStone = Game.Field.DrawNextStone(Game.Rng);
     PlacePicture(engine, Game.ImageList.Find("boden1"), 128, 307, 1);
-    auto& hero = engine.Add<tplayer>();
-    hero.X = 150;
-    hero.Y = 280;
+    auto& hero = engine.Add<tplayer>(Game.Field.Hero);
     hero.Visible = true;
     Game.Player = hero;
     auto& stageText = engine.Add<tstringsprite2>();

@@ -18,12 +18,6 @@ namespace {
 // Ticks until the stones of a new level have slid in and nothing can be hit any more by
 // chance of the slide.
 constexpr int SlideInTicks = 80;
-constexpr int BombStone = 13;
-
-void EmptyGrid(TForm1& game) {
-    for (auto& column : game.Field.StoneGrid)
-        for (auto& cell : column) cell = 0;
-}
 
 // A thrown stone of `kind` whose probe finds the cell (col, row) on its next move step; it
 // settles, if it settles, in (lastCol, lastRow).
@@ -33,9 +27,8 @@ TShot& ThrowAt(TForm1& game, int kind, int col, int row, int lastCol, int lastRo
     shot.Speed = 4;
     shot.DirX = 0;
     shot.DirY = -1;
-    // The probe rounds X / 24 and (Y + 12) / 24 to the cell one further on.
-    shot.X = 24.0 * (col + 1);
-    shot.Y = 24.0 * (row + 1) - 12;
+    shot.X = StoneGrid::ThrownAt(col);
+    shot.Y = StoneGrid::ThrownAt(row) - 12;
     shot.LastCol = lastCol;
     shot.LastRow = lastRow;
     return shot;
@@ -244,7 +237,7 @@ void ArmBombAndGroup(BenchGame& g) {
     StartPlay(g);
     TForm1& game = g.Game();
     game.HighFx = 1;
-    EmptyGrid(game);
+    game.Field.StoneGrid = {};
     // 24 stones of one colour in the top left; the thrown one makes 25. The bomb sits at the
     // right, where its patch (two columns to either side) leaves the group whole.
     for (int c = 0; c <= 5; ++c)
@@ -259,7 +252,7 @@ void ArmBombAndGroup(BenchGame& g) {
 
     // Four spent enemies under the blast (a 64-pixel box one cell up and left of the bomb's
     // reward point), which reaches them on its next step, and the stone that completes the 25.
-    const double blastX = 24 * (BombCol + 1) - 24, blastY = 24 * (BombRow + 1) - 24;
+    const double blastX = StoneGrid::EdgeOf(BombCol), blastY = StoneGrid::EdgeOf(BombRow);
     for (const auto& [dx, dy] : {std::pair{2, 4}, {30, 4}, {2, 34}, {30, 34}})
         SpawnStandingEnemy(game, 0, 100, 0, 0, blastX + dx, blastY + dy);
     ThrowAt(game, 0, 0, 4, 0, 5);

@@ -234,7 +234,7 @@ double Bot::Evaluate(const Flight& f, const std::vector<Mover>& enemies, int del
         if (e.y > 180) value += 200;
         return value;
     };
-    if (f.enemyHit >= 0) v += enemyValue(enemies[std::size_t(f.enemyHit)]) * (kind == PowerKind ? 2 : 1);
+    if (f.enemyHit >= 0) v += enemyValue(enemies[std::size_t(f.enemyHit)]) * (kind == PowerStone ? 2 : 1);
     if (f.outcome == Flight::HitsBullet) v += 10;
 
     // What the clearing does for the enemies still hidden behind stones.
@@ -269,7 +269,7 @@ double Bot::Evaluate(const Flight& f, const std::vector<Mover>& enemies, int del
             }
             break;
         case Flight::FallsOut:
-            if (kind == PowerKind)
+            if (kind == PowerStone)
                 v += 8 * f.cleared + 120 * coverGain;
             else if (f.enemyHit < 0)
                 v -= 15;

@@ -50,7 +50,7 @@ private:
 
     // What the hero will be doing once the keys already held have been seen.
     struct Hero {
-        int x = 150;
+        int x = int(tplayer::StartX);
         bool aiming = false;
         int aim = 32;
         bool straight = false;

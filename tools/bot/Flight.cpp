@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+
+#include "playfield/Playfield.h"
 
 namespace bot {
 
@@ -16,8 +19,6 @@ constexpr int LowestLandingRow = 10;
 constexpr int MaxSteps = 400;
 
 int Round(double v) { return int(std::nearbyint(v)); }
-
-bool InGrid(int col, int row) { return col >= 0 && col < GridSize && row >= 0 && row < GridSize; }
 
 Box At(const Mover& m, int steps) {
     return {int(m.x + m.vx * steps), int(m.y + m.vy * steps), m.w, m.h};
@@ -47,11 +48,10 @@ void Fill(Grid& grid, int c, int r, int v, int& count) {
 }  // namespace
 
 ArcTables::ArcTables() {
-    for (int i = 0; i <= 128; ++i) {
-        const double a = i * M_PI / 64;
-        X[i] = Round(32 - 32 * std::cos(a));
-        Y[i] = Round(32 - 32 * std::sin(a));
-    }
+    Playfield field;
+    field.MakeArcTables();
+    std::copy(std::begin(field.ArcX), std::end(field.ArcX), X);
+    std::copy(std::begin(field.ArcY), std::end(field.ArcY), Y);
 }
 
 ShotState Launch(const ArcTables& arc, const Throw& t) {
@@ -76,7 +76,7 @@ int ClearGroup(Grid& grid, int col, int row, int value) {
 
 void BombCells(Grid& grid, int c, int r) {
     auto clear = [&](int col, int row) {
-        if (col >= 0 && InGrid(col, row)) grid[col][row] = 0;
+        if (col >= 0 && StoneGrid::Contains(col, row)) grid[col][row] = 0;
     };
     grid[c][r] = 0;
     for (int k = c; k <= std::min(c + 2, 8); ++k) clear(k, r);
@@ -87,9 +87,9 @@ void BombCells(Grid& grid, int c, int r) {
     }
 }
 
-Box BombBlast(int col, int row) { return {24 * col, 24 * row, 64, 64}; }
+Box BombBlast(int col, int row) { return {StoneGrid::EdgeOf(col), StoneGrid::EdgeOf(row), 64, 64}; }
 
-Box LaserBand(int row) { return {24, 24 * row, 24 * 8 + 20, 20}; }
+Box LaserBand(int row) { return {24, StoneGrid::EdgeOf(row), 24 * 8 + 20, 20}; }
 
 bool Overlap(const Box& a, const Box& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -103,7 +103,7 @@ Flight Fly(const Grid& grid, const ShotState& start, int kind, const std::vector
     double x = start.x, y = start.y;
     float dirX = start.dirX, dirY = start.dirY;
     int lastCol = 0, lastRow = 0;
-    const bool power = kind == PowerKind;
+    const bool power = kind == PowerStone;
     for (int step = 0; step < MaxSteps; ++step) {
         f.steps = step;
         f.endX = x;
@@ -130,10 +130,10 @@ Flight Fly(const Grid& grid, const ShotState& start, int kind, const std::vector
                 dead = true;
             }
 
-        const int col = Round(x / 24) - 1;
-        int row = Round((y + 12) / 24) - 1;
+        const int col = StoneGrid::ThrownColumn(x);
+        int row = StoneGrid::ThrownRow(y);
         if (Speed * double(dirY) > 0) ++row;
-        if (!InGrid(col, row)) {
+        if (!StoneGrid::Contains(col, row)) {
             if (dead) return f;
             MoveAndBounce(x, y, dirX, dirY);
             continue;

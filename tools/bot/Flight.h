@@ -9,18 +9,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "playfield/Cells.h"
+#include "playfield/Player.h"
+#include "playfield/StoneGrid.h"
+
 namespace bot {
 
-constexpr int GridSize = 17;
+constexpr int GridSize = StoneGrid::Size;
 // Indexed [column][row], as the game's StoneGrid.
 using Grid = std::array<std::array<std::int32_t, GridSize>, GridSize>;
 
-constexpr int BombStone = 13, LaserStone = 14, TimerStone = 15, BonusStone = 19;
-constexpr int PowerKind = 17;
 // Where the hero stands; a stone leaves his hands two pixels lower.
-constexpr double HeroY = 280;
+constexpr double HeroY = tplayer::StartY;
 
-// The arc tables the game computes at every level start.
+// The game's arc tables, as every level start makes them.
 struct ArcTables {
     int X[129], Y[129];
     ArcTables();
@@ -29,7 +31,7 @@ struct ArcTables {
 // How a throw is made: where the hero stands, where the marker sits and whether "up" was
 // pressed (which drops the sideways part).
 struct Throw {
-    int heroX = 150;
+    int heroX = int(tplayer::StartX);
     int aim = 32;
     bool straight = false;
 };
@@ -64,7 +66,7 @@ struct Flight {
     Grid after{};            // the grid once it is done
 };
 
-// Flies a stone of `kind` (0 to 11, or PowerKind) from `start` over `grid`. `enemies` and
+// Flies a stone of `kind` (0 to 11, or PowerStone) from `start` over `grid`. `enemies` and
 // `bullets` are seen `delay` steps before the stone's first move step.
 Flight Fly(const Grid& grid, const ShotState& start, int kind, const std::vector<Mover>& enemies,
            const std::vector<Mover>& bullets, int delay);

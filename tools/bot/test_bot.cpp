@@ -81,7 +81,7 @@ TEST(BotFlight, EveryThrowEndsWhereTheGameSaysItDoes) {
         t.heroX = 15 + 3 * int(pick() % 72);
         t.straight = pick() % 6 == 0;
         t.aim = 1 + int(pick() % 59);
-        const int kind = i % 9 == 8 ? bot::PowerKind : int(pick() % 3);
+        const int kind = i % 9 == 8 ? PowerStone : int(pick() % 3);
         SCOPED_TRACE(testing::Message() << "throw " << i << " from " << t.heroX << " aim " << t.aim
                                         << (t.straight ? " up" : "") << " kind " << kind);
         bot::Grid before;
