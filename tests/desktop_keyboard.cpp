@@ -263,7 +263,9 @@ TEST(Taps, TapsBetweenTwoTicksAreSeenOnceAndTheRecordingReplaysThem) {
         TForm1& game = app.Game();
         QWidget& window = app.Window;
         window.show();
-        ASSERT_TRUE(WaitFor([&] { return !game.FirstShow && game.GameState == gsTitle && game.Title.ZoomStep == 300; }));
+        ASSERT_TRUE(WaitFor([&] {
+            return !game.FirstShow && game.GameState == gsTitle && game.Title.ZoomStep == 300;
+        }));
 
         Tap(window, kUsSpace);
         ASSERT_TRUE(WaitFor([&] { return game.GameState == gsLevelCode; }, 1000));

@@ -534,7 +534,9 @@ TEST(BadStore, AHallOfFameOfTheWrongTypeIsNoTableAndGivesTheDefaultsQuietly) {
     g.form.FormShow();
     EXPECT_EQ(g.form.Scores.HallScores[0], 150);
     EXPECT_EQ(g.form.Scores.HallNames[0], "*kalvex*");
-    EXPECT_EQ(g.machine.Store.ReadString(Scoreboard::HallKey, Scoreboard::HallValue).value_or("").size(), 151u);
+    EXPECT_EQ(
+        g.machine.Store.ReadString(Scoreboard::HallKey, Scoreboard::HallValue).value_or("").size(),
+        151u);
     EXPECT_TRUE(g.Boxes().empty());
 }
 

@@ -180,7 +180,8 @@ TEST(Quit, ClosingStopsTheTimerAndTheSound) {
 
 TEST(FrameTick, EngineStatesSweepThenMoveWithTheLagThenDrawThenPresentAndPoll) {
     // 4 and 10 are values no screen has: the engine alone runs.
-    for (std::uint8_t state : std::initializer_list<std::uint8_t>{gsPlaying, gsStageClear, gsGameOver, gsLogoIntro, 4, 10}) {
+    for (std::uint8_t state : std::initializer_list<std::uint8_t>{gsPlaying, gsStageClear,
+                                                                  gsGameOver, gsLogoIntro, 4, 10}) {
         SCOPED_TRACE(int(state));
         std::vector<std::string> log;
         Game g;

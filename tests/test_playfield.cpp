@@ -183,7 +183,8 @@ TEST(StoneGrid, PixelsBeyondTheBordersMeetTheRightCells) {
         int col, row;
         bool inside;
     } spots[] = {{0, 0, true}, {16, 16, true}, {-1, 0, false}, {0, -1, false}, {17, 3, false}, {3, 17, false}};
-    for (const Spot& s : spots) EXPECT_EQ(StoneGrid::Contains(s.col, s.row), s.inside) << s.col << "," << s.row;
+    for (const Spot& s : spots)
+        EXPECT_EQ(StoneGrid::Contains(s.col, s.row), s.inside) << s.col << "," << s.row;
 }
 
 // ---- shot flight ------------------------------------------------------------------------------
@@ -311,7 +312,8 @@ TEST_F(Playfield, LandingSettlesTheStoneAndClearsItsGroup) {
 
         Fly(Shot(120, c.y, 0, c.dirY, 0));
 
-        for (const Cell& a : c.after) EXPECT_EQ(form.Field.StoneGrid[a.col][a.row], a.value) << a.col << "," << a.row;
+        for (const Cell& a : c.after)
+            EXPECT_EQ(form.Field.StoneGrid[a.col][a.row], a.value) << a.col << "," << a.row;
         EXPECT_EQ(form.Field.GroupCount, c.groupCount);
         EXPECT_EQ(form.Scores.Score, c.points);
         EXPECT_EQ(form.Field.Hero.Cheer, c.cheer);
@@ -372,7 +374,8 @@ TEST_F(Playfield, GroupSearchReachesColumnNineAndRowTwelveButNoFurther) {
         form.ClearGroup(c.start.col, c.start.row, c.start.value);
         EXPECT_EQ(form.Field.GroupCount, c.groupCount);
         EXPECT_EQ(CountOf<TFX1>(), c.sparkles);
-        for (const Cell& a : c.after) EXPECT_EQ(form.Field.WorkGrid[a.col][a.row], a.value) << a.col << "," << a.row;
+        for (const Cell& a : c.after)
+            EXPECT_EQ(form.Field.WorkGrid[a.col][a.row], a.value) << a.col << "," << a.row;
     }
 }
 
@@ -594,7 +597,8 @@ TEST_F(Playfield, NextStoneIsTheLevelsKindOrNowAndThenThePowerStone) {
             EXPECT_TRUE(shot->Looping);
             EXPECT_EQ(shot->PatternCount, 2);
         }
-        ASSERT_TRUE(form.Field.Hero.NextStone == 4 || form.Field.Hero.NextStone == PowerStone) << form.Field.Hero.NextStone;
+        ASSERT_TRUE(form.Field.Hero.NextStone == 4 || form.Field.Hero.NextStone == PowerStone)
+            << form.Field.Hero.NextStone;
         (form.Field.Hero.NextStone == PowerStone ? power : plain) += 1;
     }
     EXPECT_GT(power, 0);

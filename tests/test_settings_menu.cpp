@@ -205,9 +205,10 @@ TEST(Pause, FreezesPlayInGreyAndResumesWithTheBannerGoneTwoTicksLater) {
 
 // What a tick would change in play: the clock, the score and every sprite's place.
 std::string PlayState(const TForm1& form) {
-    std::string state = std::to_string(form.Field.TimeLeft) + " " + std::to_string(form.Field.ClockTicks) + " " +
-                        std::to_string(form.Scores.Score) + " " + std::to_string(form.Field.EnemyCount) + " " +
-                        std::to_string(int(form.GameState)) + "\n";
+    std::string state =
+        std::to_string(form.Field.TimeLeft) + " " + std::to_string(form.Field.ClockTicks) + " " +
+        std::to_string(form.Scores.Score) + " " + std::to_string(form.Field.EnemyCount) + " " +
+        std::to_string(int(form.GameState)) + "\n";
     const TSpriteEngine& engine = form.DXSpriteEngine1;
     for (int i = 0; i < engine.Count(); ++i) {
         const TSprite& s = engine.At(i);

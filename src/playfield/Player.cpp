@@ -107,9 +107,13 @@ void tplayer::PlayStep() {
         }
     } else if (hero_.Aiming > 0) {
         if (input.Has(InputBit::Left)) {
-            if (hero_.AimIndex > AimFirst && g.Field.ArcX[hero_.AimIndex] + hero_.PlayerX > AimLeftEdge) --hero_.AimIndex;
+            if (hero_.AimIndex > AimFirst &&
+                g.Field.ArcX[hero_.AimIndex] + hero_.PlayerX > AimLeftEdge)
+                --hero_.AimIndex;
         } else if (input.Has(InputBit::Right)) {
-            if (hero_.AimIndex < AimLast && g.Field.ArcX[hero_.AimIndex] + hero_.PlayerX < AimRightEdge) ++hero_.AimIndex;
+            if (hero_.AimIndex < AimLast &&
+                g.Field.ArcX[hero_.AimIndex] + hero_.PlayerX < AimRightEdge)
+                ++hero_.AimIndex;
         } else if (input.Has(InputBit::Up)) {
             hero_.AimStraight = 1;
             hero_.AimIndex = AimUp;
@@ -133,7 +137,8 @@ void tplayer::Fire() {
 
     // Keep the throw inside the walls, whatever the marker showed; the arc tables have no
     // negative entries, so a correction below 0 stops at 0.
-    if (g.Field.ArcX[hero_.AimIndex] + hero_.PlayerX < AimLeftEdge) hero_.AimIndex = std::max(0, Round(18 - hero_.PlayerX));
+    if (g.Field.ArcX[hero_.AimIndex] + hero_.PlayerX < AimLeftEdge)
+        hero_.AimIndex = std::max(0, Round(18 - hero_.PlayerX));
     if (g.Field.ArcX[hero_.AimIndex] + hero_.PlayerX > AimRightEdge) hero_.AimIndex = AimFallback;
 
     // The direction is read two entries further round the arc than the marker sits.

@@ -333,7 +333,8 @@ void DesktopWindow::AddWindowCommands() {
                               QKeySequence(Qt::ALT | Qt::Key_Enter)});
     connect(fullScreen, &QAction::triggered, this, [this] {
         static constexpr std::uint8_t kRunning[] = {gsPlaying, gsStageClear, gsGameOver, gsEnterInitials};
-        if (!door_ || std::find(std::begin(kRunning), std::end(kRunning), door_->GameState()) != std::end(kRunning))
+        if (!door_ || std::find(std::begin(kRunning), std::end(kRunning), door_->GameState()) !=
+                          std::end(kRunning))
             return;
         if (QAction* item = ActionFor("FullScreen1")) item->trigger();
     });
