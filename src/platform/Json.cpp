@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -32,14 +34,49 @@ void DumpString(const std::string& s, std::string& out) {
     out += '"';
 }
 
+#if __cpp_lib_to_chars >= 201611L
+void AppendShortest(double d, std::string& out) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
+    out.append(buf, end);
+}
+#else
+// The web build's libc++ cannot print a double with to_chars; this prints what it would: the
+// fewest digits that read back as d, fixed or with an exponent, whichever is shorter (fixed on
+// a tie), so dumps match the native build's byte for byte.
+void AppendShortest(double d, std::string& out) {
+    char scientific[32];
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, d);
+        if (std::strtod(scientific, nullptr) == d) break;
+    }
+    // scientific: [-]D[.DDD]e±XX
+    const std::string text = scientific;
+    const std::size_t e = text.find('e');
+    const bool negative = text[0] == '-';
+    std::string mantissa;
+    for (std::size_t i = negative ? 1 : 0; i < e; ++i)
+        if (text[i] != '.') mantissa += text[i];
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    const int count = int(mantissa.size());
+    std::string fixed = negative ? "-" : "";
+    if (exponent < 0) {
+        fixed += "0." + std::string(std::size_t(-exponent - 1), '0') + mantissa;
+    } else if (exponent + 1 >= count) {
+        fixed += mantissa + std::string(std::size_t(exponent + 1 - count), '0');
+    } else {
+        fixed += mantissa.substr(0, std::size_t(exponent + 1)) + "." + mantissa.substr(std::size_t(exponent + 1));
+    }
+    out += fixed.size() <= text.size() ? fixed : text;
+}
+#endif
+
 void DumpNumber(double d, std::string& out) {
     if (!std::isfinite(d)) {
         out += "null";
         return;
     }
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
-    out.append(buf, end);
+    AppendShortest(d, out);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 #include "platform/MemoryStore.h"
 #include "platform/Services.h"
-#include "platform/mail/CurlMail.h"
+#include "platform/mail/SmtpMail.h"
 
 class HeadlessWindow : public WindowHost {
 public:
@@ -97,7 +97,7 @@ public:
     RecordingSound Sound;
     MemoryStore Store;
     RecordingShell Desktop;
-    CurlMail Mail;
+    SmtpMail Mail;
     ScriptedForms Forms;
     Platform Machine;
 };

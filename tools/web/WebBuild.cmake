@@ -1,0 +1,72 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The web build: the game's core and the headless runner in WebAssembly, made with emscripten
+# from the top-level CMakeLists.txt (tools/bootstrap web --no-serve does all of it):
+#
+#   tools/web/wasm-libs build-web/wasm-libs
+#   emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DGORBIN_MAIN_BUILD=$PWD/build
+#   cmake --build build-web && ctest --test-dir build-web
+#
+# Only what has no Qt, SDL or curl is built. The data and the built-in pictures come from a
+# finished native build, whose gorbin-data and gorbin-headless the parity test also runs.
+
+set(GORBIN_MAIN_BUILD "" CACHE PATH "A native build of the game, for its Data/ and built-in pictures")
+if(NOT EXISTS "${GORBIN_MAIN_BUILD}/Data/stm.cm" OR
+   NOT EXISTS "${GORBIN_MAIN_BUILD}/tools/data/BuiltinFeatures.cpp")
+  message(FATAL_ERROR "GORBIN_MAIN_BUILD must name a finished native build (it has Data/stm.cm)")
+endif()
+
+# zlib and libpng, built for WebAssembly by tools/web/wasm-libs (emscripten's ports download).
+set(GORBIN_WASM_LIBS ${CMAKE_BINARY_DIR}/wasm-libs CACHE PATH "zlib and libpng built by tools/web/wasm-libs")
+foreach(lib z png16)
+  if(NOT EXISTS ${GORBIN_WASM_LIBS}/lib/lib${lib}.a)
+    message(FATAL_ERROR "${GORBIN_WASM_LIBS}/lib/lib${lib}.a is missing: run tools/web/wasm-libs ${GORBIN_WASM_LIBS}")
+  endif()
+endforeach()
+add_library(PNG::PNG INTERFACE IMPORTED)
+target_include_directories(PNG::PNG INTERFACE ${GORBIN_WASM_LIBS}/include)
+target_link_libraries(PNG::PNG INTERFACE ${GORBIN_WASM_LIBS}/lib/libpng16.a ${GORBIN_WASM_LIBS}/lib/libz.a)
+
+# emcc's JavaScript passes need Debian's acorn, which a node from elsewhere does not find.
+if(EXISTS /usr/share/nodejs/acorn)
+  set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+endif()
+
+# The PNG reader and the mail window throw; emscripten leaves exceptions off unless asked.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# The built-in pictures and Data/ as the native build made them.
+function(gorbin_web_data_from_native_build)
+  add_library(gorbin_builtin STATIC ${GORBIN_MAIN_BUILD}/tools/data/BuiltinFeatures.cpp)
+  target_include_directories(gorbin_builtin PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  add_custom_target(gorbin_data_files ALL
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${GORBIN_MAIN_BUILD}/Data ${GORBIN_DATA_DIR}
+    COMMENT "Copying the native build's Data/")
+endfunction()
+
+function(gorbin_web_targets)
+  # No SMTP from WebAssembly: the mail window's sends fail plainly (platform/mail/NoMail).
+  add_library(gorbin_mail STATIC ${CMAKE_SOURCE_DIR}/src/platform/mail/NoMail.cpp)
+  target_link_libraries(gorbin_mail PUBLIC gorbin_platform)
+  target_link_libraries(gorbin_headless PUBLIC gorbin_mail)
+
+  # gorbin-headless.js runs with node on the real file system, as the native runner does.
+  # Compiled at load, so node does not try to fetch the .wasm.
+  target_link_options(gorbin-headless PRIVATE
+    -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+    -sWASM_ASYNC_COMPILATION=0)
+  set_target_properties(gorbin-headless PROPERTIES SUFFIX .js)
+
+  # The browser's front end, when it is there, hooks in here on the same libraries
+  # (gorbin_game, gorbin_mail and Data/ in ${GORBIN_DATA_DIR}).
+  if(EXISTS ${CMAKE_SOURCE_DIR}/src/frontends/web/CMakeLists.txt)
+    add_subdirectory(${CMAKE_SOURCE_DIR}/src/frontends/web ${CMAKE_BINARY_DIR}/frontends/web)
+  endif()
+
+  # Same scripts, seed and data: the same bytes out as the native runner.
+  enable_testing()
+  find_program(GORBIN_NODE node REQUIRED)
+  add_test(NAME web.headless_parity
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/web/parity ${GORBIN_MAIN_BUILD} ${CMAKE_BINARY_DIR})
+  set_tests_properties(web.headless_parity PROPERTIES TIMEOUT 900)
+endfunction()
