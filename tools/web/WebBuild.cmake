@@ -35,6 +35,9 @@ endif()
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
+# Its one test, the runner's parity, is added with the targets below.
+enable_testing()
+
 # The built-in pictures and Data/ as the native build made them.
 function(gorbin_web_data_from_native_build)
   add_library(gorbin_builtin STATIC ${GORBIN_MAIN_BUILD}/tools/data/BuiltinFeatures.cpp)
@@ -64,7 +67,6 @@ function(gorbin_web_targets)
   endif()
 
   # Same scripts, seed and data: the same bytes out as the native runner.
-  enable_testing()
   find_program(GORBIN_NODE node REQUIRED)
   add_test(NAME web.headless_parity
     COMMAND ${CMAKE_SOURCE_DIR}/tools/web/parity ${GORBIN_MAIN_BUILD} ${CMAKE_BINARY_DIR})
