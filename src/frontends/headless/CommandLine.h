@@ -3,8 +3,13 @@
 #pragma once
 
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace command_line {
 
@@ -16,10 +21,20 @@ bool ParseNumber(const std::string& s, T& out) {
 }
 
 // The folder of the running executable, where the build puts Data/; "." when it cannot be told.
+#ifdef __EMSCRIPTEN__
+// Under node, /proc/self/exe names node itself: the program is the .js file node was given.
+inline std::string ExecutableDir() {
+    char* dir = reinterpret_cast<char*>(EM_ASM_INT({ return allocateUTF8(__dirname); }));
+    std::string out = dir;
+    std::free(dir);
+    return out;
+}
+#else
 inline std::string ExecutableDir() {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::string(".") : exe.parent_path().string();
 }
+#endif
 
 }  // namespace command_line
