@@ -41,10 +41,21 @@ void AppendShortest(double d, std::string& out) {
     out.append(buf, end);
 }
 #else
-// The web build's libc++ cannot print a double with to_chars; this prints what it would: the
-// fewest digits that read back as d, fixed or with an exponent, whichever is shorter (fixed on
-// a tie), so dumps match the native build's byte for byte.
-void AppendShortest(double d, std::string& out) {
+// The web build's libc++ cannot print a double with to_chars.
+void AppendShortest(double d, std::string& out) { out += ShortestDoubleText(d); }
+#endif
+
+void DumpNumber(double d, std::string& out) {
+    if (!std::isfinite(d)) {
+        out += "null";
+        return;
+    }
+    AppendShortest(d, out);
+}
+
+}  // namespace
+
+std::string ShortestDoubleText(double d) {
     char scientific[32];
     for (int digits = 1; digits <= 17; ++digits) {
         std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, d);
@@ -63,23 +74,15 @@ void AppendShortest(double d, std::string& out) {
     if (exponent < 0) {
         fixed += "0." + std::string(std::size_t(-exponent - 1), '0') + mantissa;
     } else if (exponent + 1 >= count) {
-        fixed += mantissa + std::string(std::size_t(exponent + 1 - count), '0');
+        // A whole number is written out exactly, not as its shortest digits padded with zeros.
+        char whole[400];
+        std::snprintf(whole, sizeof whole, "%.0f", d);
+        fixed = whole;
     } else {
         fixed += mantissa.substr(0, std::size_t(exponent + 1)) + "." + mantissa.substr(std::size_t(exponent + 1));
     }
-    out += fixed.size() <= text.size() ? fixed : text;
+    return fixed.size() <= text.size() ? fixed : text;
 }
-#endif
-
-void DumpNumber(double d, std::string& out) {
-    if (!std::isfinite(d)) {
-        out += "null";
-        return;
-    }
-    AppendShortest(d, out);
-}
-
-}  // namespace
 
 std::string Json::Dump() const {
     std::string out;

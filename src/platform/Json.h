@@ -40,3 +40,7 @@ private:
     void DumpTo(std::string& out) const;
     std::variant<std::nullptr_t, bool, double, std::string, Array, Object> value_ = nullptr;
 };
+
+// The fewest digits that read back as d, fixed or with an exponent, whichever is shorter (fixed
+// on a tie): what std::to_chars prints, for a library that has no to_chars for doubles.
+std::string ShortestDoubleText(double d);
