@@ -110,10 +110,6 @@ constexpr const char* kDumpOrder[] = {
     "ZoomStep", "ScreenTicks", "SavedCode", "HallScores", "HallNames", "FireworkStyle",
     "FireworkCentre", "RunCount", "Paused", "BurstDelay",
 };
-
-void Append(Json::Object& to, Json::Object from) {
-    for (auto& field : from) to.push_back(std::move(field));
-}
 }  // namespace
 
 std::vector<std::string> TForm1::DumpOrder() { return {std::begin(kDumpOrder), std::end(kDumpOrder)}; }
@@ -139,18 +135,18 @@ Json::Object TForm1::DumpGlobals() const {
         {"RunCount", RunCount},
         {"Paused", Paused},
     };
-    Append(parts, Field.Dump());
-    Append(parts, Scores.Dump());
-    Append(parts, Logo.Dump());
-    Append(parts, Title.Dump());
-    Append(parts, CodeEntry.Dump());
-    Append(parts, Level.Dump());
-    Append(parts, StageClear.Dump());
-    Append(parts, GameOver.Dump());
-    Append(parts, Initials.Dump());
-    Append(parts, HallOfFame.Dump());
-    Append(parts, Credits.Dump());
-    Append(parts, Ending.Dump());
+    Json::Append(parts, Field.Dump());
+    Json::Append(parts, Scores.Dump());
+    Json::Append(parts, Logo.Dump());
+    Json::Append(parts, Title.Dump());
+    Json::Append(parts, CodeEntry.Dump());
+    Json::Append(parts, Level.Dump());
+    Json::Append(parts, StageClear.Dump());
+    Json::Append(parts, GameOver.Dump());
+    Json::Append(parts, Initials.Dump());
+    Json::Append(parts, HallOfFame.Dump());
+    Json::Append(parts, Credits.Dump());
+    Json::Append(parts, Ending.Dump());
     // Put in the published order, anything unlisted at the end: the test of the dump's names
     // then catches a field missing, given twice or not listed.
     Json::Object ordered;

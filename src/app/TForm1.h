@@ -216,9 +216,6 @@ public:
     void PlayWave(const std::string& name, bool wait = false);
     void PlayWaveAt(int position, bool wait = false);
     void DrawBackdrop();
-    // Eight sparks of a built-in picture from one random point (credits, hall of fame and
-    // ending; screens/Credits.cpp).
-    void FireSparkBurst(int picture, int z);
     // Tells the player through a modal box; the answer is the button chosen.
     MsgButton ShowMessage(const std::string& text, MsgKind kind,
                           const std::vector<MsgButton>& buttons);

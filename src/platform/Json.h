@@ -33,6 +33,11 @@ public:
         return a;
     }
 
+    // Adds `from`'s members after `to`'s, in their order.
+    static void Append(Object& to, Object from) {
+        for (auto& member : from) to.push_back(std::move(member));
+    }
+
     // One line; texts are taken as 8-bit Western characters and written as UTF-8.
     std::string Dump() const;
 

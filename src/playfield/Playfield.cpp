@@ -84,7 +84,7 @@ Json::Object Playfield::Dump() const {
         {"GameOverPending", GameOverPending},
         {"EnemyCount", EnemyCount},
     };
-    for (auto& field : Hero.Dump()) fields.push_back(std::move(field));
+    Json::Append(fields, Hero.Dump());
     fields.push_back({"GroupCount", GroupCount});
     fields.push_back({"PowerHits", PowerHits});
     return fields;

@@ -2,7 +2,6 @@
 #include "screens/Credits.h"
 
 #include "app/TForm1.h"
-#include "effects/Particles.h"
 #include "effects/Text.h"
 
 namespace {
@@ -12,22 +11,6 @@ constexpr const char* kCreditsText =
     "     coding+    \xE4kalvex\xF6++    graphics+   *tremsolt*++ moral support+     #zub#\xA8";
 
 }  // namespace
-
-void TForm1::FireSparkBurst(int picture, int z) {
-    FireworkCentre[0] = Random(382) - 42;
-    FireworkCentre[1] = Random(382) - 42;
-    for (int i = 0; i < 8; ++i) {
-        auto& spark = DXSpriteEngine1.Add<TFX3>();
-        spark.X = FireworkCentre[0];
-        spark.Y = FireworkCentre[1];
-        spark.Power = Random(8);
-        spark.Direction = i;
-        spark.AnimSpeed = (Random(16) + 1) / 1000.0;
-        spark.Image = FeatureList.Item(picture);
-        spark.Looping = false;
-        spark.SetZ(z);
-    }
-}
 
 void CreditsScreen::Enter() {
     TSpriteEngine& engine = Game.DXSpriteEngine1;
@@ -60,5 +43,5 @@ void CreditsScreen::Tick() {
 bool CreditsScreen::TurnIsOver() { return ++Game.ScreenTicks == 1500; }
 
 void CreditsScreen::FireworksNowAndThen() {
-    if (Game.ScreenTicks % 4 == 3) Game.FireSparkBurst(1, 2);
+    if (Game.ScreenTicks % 4 == 3) FireSparkBurst(1, 2);
 }

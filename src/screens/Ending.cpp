@@ -81,7 +81,7 @@ void EndingScreen::BurstNowAndThen() {
 
 void EndingScreen::Burst() {
     if (Game.Random(3) != 1) {
-        Game.FireSparkBurst(6, 2);
+        FireSparkBurst(6, 2);
         return;
     }
     const int a = Game.Random(382) - 42, b = Game.Random(382) - 42;

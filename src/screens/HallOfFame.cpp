@@ -86,7 +86,7 @@ bool HallOfFameScreen::TurnIsOver() { return ++Game.ScreenTicks == 1000; }
 void HallOfFameScreen::FireworksNowAndThen() {
     if (Game.ScreenTicks % 4 != 3) return;
     if (FireworkStyle <= 4) {
-        Game.FireSparkBurst(FireworkStyle, 2);
+        FireSparkBurst(FireworkStyle, 2);
         return;
     }
     FireScatteredSparks(EachItsOwnPicture, 1);

@@ -31,6 +31,23 @@ void Screen::BackToTitleOnButton() {
     if (Game.DXInput1.States().Has(InputBit::Button1)) Game.ResetToTitle();
 }
 
+void Screen::FireSparkBurst(int picture, int z) {
+    int (&centre)[2] = Game.FireworkCentre;
+    centre[0] = Game.Random(382) - 42;
+    centre[1] = Game.Random(382) - 42;
+    for (int i = 0; i < 8; ++i) {
+        auto& spark = Game.DXSpriteEngine1.Add<TFX3>();
+        spark.X = centre[0];
+        spark.Y = centre[1];
+        spark.Power = Game.Random(8);
+        spark.Direction = i;
+        spark.AnimSpeed = (Game.Random(16) + 1) / 1000.0;
+        spark.Image = Game.FeatureList.Item(picture);
+        spark.Looping = false;
+        spark.SetZ(z);
+    }
+}
+
 void Screen::FireScatteredSparks(int picture, int z) {
     for (int i = 0; i < 8; ++i) {
         auto& spark = Game.DXSpriteEngine1.Add<TFX3>();

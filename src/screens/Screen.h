@@ -24,6 +24,9 @@ protected:
     void DrawBackdropAndSprites();
     // The attract screens' frame: backdrop, sprites swept, moved and drawn, input read.
     void DrawAttractFrame();
+    // Eight sparks of a built-in picture from one random point, kept as the game's
+    // FireworkCentre (credits, hall of fame and ending).
+    void FireSparkBurst(int picture, int z);
     // Eight sparks, each from its own random point; EachItsOwnPicture gives spark i picture i.
     static constexpr int EachItsOwnPicture = -1;
     void FireScatteredSparks(int picture, int z);
