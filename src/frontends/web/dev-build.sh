@@ -39,7 +39,7 @@ for src in $SOURCES; do
   if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] || [ -n "$(find "$ROOT/src" -name '*.h' -newer "$obj" | head -1)" ]; then
     echo "$src $obj"
   fi
-done | xargs -P2 -L1 sh -c '
+done | xargs -r -P2 -L1 sh -c '
   extra=""
   case "$0" in */Json.cpp) extra="-include '"$OUT"'/to_chars_double.h" ;; esac
   echo "  em++ $0"
@@ -51,7 +51,7 @@ cp "$ROOT/src/frontends/web/gorbin-page.js" "$ROOT/src/frontends/web/gorbin.css"
 rm -rf "$OUT/help" && cp -r "$NATIVE/help" "$OUT/help"
 em++ $OUT/obj/*.o "$WEBDEPS/libpng.a" "$WEBDEPS/libz.a" -O2 -fexceptions \
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH -sMINIFY_HTML=0 \
-  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString \
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8 -sEXPORTED_FUNCTIONS=_malloc,_free \
   --shell-file "$ROOT/src/frontends/web/gorbin-shell.html" \
   --preload-file "$NATIVE/Data@/Data" \
   -o "$OUT/gorbin.html"

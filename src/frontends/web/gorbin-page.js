@@ -12,7 +12,7 @@ var Module = (function () {
   const VOICES = 32;
   const STORE_ITEM = 'gorbin.registry';
   const BUTTONS = ['OK', 'Cancel', 'Abort', 'Retry', 'Ignore', 'Yes', 'No'];  // MsgButton's order
-  const ICONS = ['\u26D4', '\u26A0', '\u2139', '\u2753'];  // Error, Warning, Information, Confirmation
+  const ICONS = ['error', 'warning', 'information', 'confirmation'];  // MsgKind's order
 
   const $ = (id) => document.getElementById(id);
   let M = null;  // the module, once it runs
@@ -21,6 +21,8 @@ var Module = (function () {
 
   // A call that may wait (a box, a wave with waiting) goes through ccall's async mode; no
   // second such call starts while one sleeps, and the modal dialog keeps the player out.
+  // Every other call goes to the export directly: a ccall made while a call sleeps would take
+  // over the sleeping call's promise, which then never settles.
   let waiting = false;
   function commandCall(name, types, args) {
     if (!M || waiting || M._gorbin_asleep()) return Promise.resolve(0);
@@ -28,6 +30,22 @@ var Module = (function () {
     return Promise.resolve(M.ccall(name, 'number', types, args, { async: true }))
       .finally(() => { waiting = false; afterCommand(); });
   }
+
+  // Calls `exported` with the strings as C strings, then the numbers.
+  function callWithStrings(exported, strings, ...numbers) {
+    const pointers = strings.map((text) => {
+      const size = M.lengthBytesUTF8(text) + 1;
+      const p = M._malloc(size);
+      M.stringToUTF8(text, p, size);
+      return p;
+    });
+    try {
+      return exported(...pointers, ...numbers);
+    } finally {
+      pointers.forEach((p) => M._free(p));
+    }
+  }
+  const heldKey = (code, down) => callWithStrings(M._gorbin_held_key, [code], down ? 1 : 0);
 
   // ---- the canvas ----------------------------------------------------------------------------
 
@@ -134,7 +152,7 @@ var Module = (function () {
 
   function releaseKeys() {
     if (!M) return;
-    for (const code of held) M.ccall('gorbin_held_key', 'number', ['string', 'number'], [code, 0]);
+    for (const code of held) heldKey(code, false);
     held.clear();
     M._gorbin_keys_released();
   }
@@ -157,7 +175,7 @@ var Module = (function () {
     }
     if (e.ctrlKey || e.altKey || e.metaKey) return;  // the browser's own shortcuts
     if (!e.repeat && !held.has(e.code) &&
-        M.ccall('gorbin_held_key', 'number', ['string', 'number'], [e.code, 1]))
+        heldKey(e.code, true))
       held.add(e.code);
     // Held keys repeat for the typing screens, as they do on every desktop. A typed key may
     // show a box (a wrong level code): it is a call that may wait.
@@ -168,7 +186,7 @@ var Module = (function () {
   function onKeyUp(e) {
     if (!M || !held.has(e.code)) return;
     held.delete(e.code);
-    M.ccall('gorbin_held_key', 'number', ['string', 'number'], [e.code, 0]);
+    heldKey(e.code, false);
     e.preventDefault();
   }
 
@@ -287,7 +305,7 @@ var Module = (function () {
     closeMenus();
     const box = $('box');
     box.querySelector('.box-text').textContent = text.replace(/\r\n/g, '\n');
-    box.querySelector('.box-icon').textContent = ICONS[kind] || '';
+    box.querySelector('.box-icon').className = 'box-icon ' + (ICONS[kind] || '');
     const row = box.querySelector('.box-buttons');
     row.textContent = '';
     const names = buttonNames.split(',');
@@ -430,6 +448,7 @@ var Module = (function () {
   window.gorbin = {
     dump: () => JSON.parse(M.UTF8ToString(M._gorbin_dump())),
     state: () => M._gorbin_game_state(),
+    busy: () => waiting,
     stats,
     page,
   };
@@ -447,13 +466,12 @@ var Module = (function () {
     onRuntimeInitialized() {
       M = Module;
       try {
-        M.ccall('gorbin_start', null, [], [], { async: true });
+        commandCall('gorbin_start', [], []);
       } catch (e) {
         failed('it stopped with an error (' + e + ').');
         return;
       }
       buildMenu();
-      afterCommand();
       area.focus();
       requestAnimationFrame(frame);
     },
