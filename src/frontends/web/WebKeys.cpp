@@ -8,15 +8,11 @@ struct CodeBinding {
     InputBit Bit;
 };
 
-// At most three keys a state; the keypad holds its state whatever NumLock says.
+// The desktop's table, by the keys' KeyboardEvent.code.
 constexpr CodeBinding kBindings[] = {
-    {"KeyK", InputBit::Up},        {"ArrowUp", InputBit::Up},       {"Numpad8", InputBit::Up},
-    {"KeyJ", InputBit::Down},      {"ArrowDown", InputBit::Down},   {"Numpad2", InputBit::Down},
-    {"KeyH", InputBit::Left},      {"ArrowLeft", InputBit::Left},   {"Numpad4", InputBit::Left},
-    {"KeyL", InputBit::Right},     {"ArrowRight", InputBit::Right}, {"Numpad6", InputBit::Right},
-    {"KeyZ", InputBit::Button1},   {"Space", InputBit::Button1},
-    {"KeyX", InputBit::Button2},   {"Enter", InputBit::Button2},    {"NumpadEnter", InputBit::Button2},
-    {"F2", InputBit::Button9},
+#define GORBIN_KEY(QtKey, KeypadOnly, DomCode, Place, Bit) {DomCode, InputBit::Bit},
+#include "frontends/KeyBindings.inc"
+#undef GORBIN_KEY
 };
 
 struct CodeKey {
