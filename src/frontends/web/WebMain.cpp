@@ -41,12 +41,14 @@
 namespace {
 
 // ---- what the page does for us (gorbin-page.js defines these on Module) -----------------------
+// The game's texts are 8-bit Western characters: they cross to the page as Latin-1 (latin1()),
+// never as UTF-8, so the hall of fame's bytes come back as they went.
 
 EM_JS(void, PagePresent, (const std::uint8_t* rgba, int width, int height, unsigned options), {
     Module.gorbinPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, options);
 });
 EM_JS(void, PageShowBox, (const char* text, int kind, const char* buttons), {
-    Module.gorbinPage.showBox(UTF8ToString(text), kind, UTF8ToString(buttons));
+    Module.gorbinPage.showBox(Module.gorbinPage.latin1(text), kind, UTF8ToString(buttons));
 });
 EM_JS(void, PageCloseRequested, (), { Module.gorbinPage.closeRequested(); });
 EM_JS(void, PageDisplayOptions, (unsigned options), { Module.gorbinPage.displayOptions(options); });
@@ -57,17 +59,17 @@ EM_JS(void, PageSetVisible, (int visible), { Module.gorbinPage.setVisible(visibl
 EM_JS(void, PageSoundStart, (), { Module.gorbinPage.soundStart(); });
 EM_JS(void, PageSoundStop, (), { Module.gorbinPage.soundStop(); });
 EM_JS(int, PagePlayWave, (const char* name, const std::uint8_t* samples, int bytes, int channels, int rate, int bits),
-      { return Module.gorbinPage.playWave(UTF8ToString(name), HEAPU8.subarray(samples, samples + bytes), channels,
+      { return Module.gorbinPage.playWave(Module.gorbinPage.latin1(name), HEAPU8.subarray(samples, samples + bytes), channels,
                                           rate, bits); });
 EM_JS(char*, PageLoadStore, (), {
     var text = Module.gorbinPage.loadStore();
-    var size = lengthBytesUTF8(text) + 1;
-    var p = _malloc(size);
-    stringToUTF8(text, p, size);
+    var p = _malloc(text.length + 1);
+    for (var i = 0; i < text.length; i++) HEAPU8[p + i] = text.charCodeAt(i) & 255;
+    HEAPU8[p + text.length] = 0;
     return p;
 });
-EM_JS(void, PageSaveStore, (const char* text), { Module.gorbinPage.saveStore(UTF8ToString(text)); });
-EM_JS(void, PageOpenUrl, (const char* url), { Module.gorbinPage.openUrl(UTF8ToString(url)); });
+EM_JS(void, PageSaveStore, (const char* text), { Module.gorbinPage.saveStore(Module.gorbinPage.latin1(text)); });
+EM_JS(void, PageOpenUrl, (const char* url), { Module.gorbinPage.openUrl(Module.gorbinPage.latin1(url)); });
 EM_JS(void, PageOpenHelp, (), { Module.gorbinPage.openHelp(); });
 
 // Whether some call sleeps now: then nothing else may.

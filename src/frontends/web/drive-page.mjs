@@ -5,7 +5,7 @@
 //   node --experimental-websocket drive-page.mjs URL STEPS.json
 // A step: {"wait": ms} | {"key": "KeyZ"} (down and up) | {"down": "Space"} | {"up": "Space"}
 //   | {"eval": "js expression"} (its value printed) | {"shot": "file.png"}
-//   | {"until": "js expression", "timeout": ms}
+//   | {"until": "js expression", "timeout": ms} | {"click": "css selector"} (the mouse, at its middle)
 import { spawn } from 'node:child_process';
 import { readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -77,7 +77,12 @@ for (const step of steps) {
   else if (step.key) { await keyEvent('down', step.key); await sleep(50); await keyEvent('up', step.key); }
   else if (step.down) await keyEvent('down', step.down);
   else if (step.up) await keyEvent('up', step.up);
-  else if (step.eval) console.log(`${step.eval} => ${JSON.stringify(await evaluate(step.eval))}`);
+  else if (step.click) {
+    const box = await evaluate(`(() => { const r = document.querySelector(${JSON.stringify(step.click)})
+      .getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()`);
+    for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased'])
+      await send('Input.dispatchMouseEvent', { type, x: box[0], y: box[1], button: 'left', clickCount: 1 });
+  } else if (step.eval) console.log(`${step.eval} => ${JSON.stringify(await evaluate(step.eval))}`);
   else if (step.until) {
     const end = Date.now() + (step.timeout ?? 10000);
     while (!(await evaluate(step.until)) && Date.now() < end) await sleep(100);

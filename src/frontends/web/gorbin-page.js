@@ -294,7 +294,7 @@ var Module = (function () {
 
   function afterCommand() {
     syncMenu();
-    document.title = M ? M.UTF8ToString(M._gorbin_caption()) : document.title;
+    document.title = M ? page.latin1(M._gorbin_caption()) : document.title;
     if (M && M._gorbin_closed()) ended();
   }
 
@@ -431,6 +431,15 @@ var Module = (function () {
   const page = {
     firstFrameAt: null,
     present, draw, displayOptions, showBox, playWave, stats,
+    // A C string of 8-bit Western characters.
+    latin1(p) {
+      const heap = M.HEAPU8;
+      let end = p;
+      while (heap[end]) end++;
+      let text = '';
+      for (let at = p; at < end; at += 4096) text += String.fromCharCode(...heap.subarray(at, Math.min(end, at + 4096)));
+      return text;
+    },
     closeRequested() { /* the door reports Closed once the call returns */ },
     clientWidth: () => client.width,
     clientHeight: () => client.height,
