@@ -386,6 +386,7 @@ var Module = (function () {
     stopped = true;
     soundStop();
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    canvas.style.visibility = 'hidden';
     showMessage('The game has ended.', 'Play again', () => location.reload());
   }
 
@@ -440,7 +441,8 @@ var Module = (function () {
       for (let at = p; at < end; at += 4096) text += String.fromCharCode(...heap.subarray(at, Math.min(end, at + 4096)));
       return text;
     },
-    closeRequested() { /* the door reports Closed once the call returns */ },
+    // The game asked for the window's closing: it closes once the call that asked returns.
+    closeRequested() { setTimeout(() => commandCall('gorbin_close', ['number'], [0]), 0); },
     clientWidth: () => client.width,
     clientHeight: () => client.height,
     setClientSize(w, h) { client = { width: w, height: h }; },
