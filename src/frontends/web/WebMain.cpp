@@ -10,6 +10,9 @@
 //     shown by a tick leaves the door's tick guard set, so those ticks are turned away, as on
 //     the desktop; a box shown by a menu command or a key (Reset's question) does not, so the
 //     game runs on behind the dialog, as the desktop's timer runs on behind its box.
+//   - a wave played with waiting holds the page's clock instead: the desktop waits for it
+//     without running its event loop, so no tick runs meanwhile, and the clock picks up from
+//     the end of the wait rather than catching up.
 //   - only one call can be asleep at a time. A second call that would wait while one sleeps
 //     (a tick behind Reset's question that shows a box of its own, or plays a wave with
 //     waiting) does not wait: the box takes its first button, the wave plays on without the
@@ -72,8 +75,9 @@ EM_JS(void, PageSaveStore, (const char* text), { Module.gorbinPage.saveStore(Mod
 EM_JS(void, PageOpenUrl, (const char* url), { Module.gorbinPage.openUrl(Module.gorbinPage.latin1(url)); });
 EM_JS(void, PageOpenHelp, (), { Module.gorbinPage.openHelp(); });
 
-// Whether some call sleeps now: then nothing else may.
-bool asleep = false;
+// What the call that sleeps now waits for; while one sleeps, nothing else may.
+enum class Sleep { None, Box, Wave };
+Sleep sleeping = Sleep::None;
 
 class WebWindow : public WindowHost {
 public:
@@ -113,15 +117,15 @@ class WebBoxes : public MessageBoxes {
 public:
     MsgButton Show(const std::string& text, MsgKind kind, const std::vector<MsgButton>& buttons) override {
         const MsgButton first = buttons.empty() ? MsgButton::OK : buttons.front();
-        if (asleep) return first;  // see the top of this file
+        if (sleeping != Sleep::None) return first;  // see the top of this file
         std::string names;
         for (MsgButton b : buttons) names += std::string(names.empty() ? "" : ",") + MsgButtonName(b);
         if (names.empty()) names = MsgButtonName(MsgButton::OK);
         boxAnswer = -1;
         PageShowBox(text.c_str(), int(kind), names.c_str());
-        asleep = true;
+        sleeping = Sleep::Box;
         while (boxAnswer < 0) emscripten_sleep(10);
-        asleep = false;
+        sleeping = Sleep::None;
         return MsgButton(boxAnswer);
     }
 };
@@ -141,10 +145,10 @@ public:
         if (!initialized_ || !wave) return;
         const int ms = PagePlayWave(wave->Name.c_str(), wave->Samples.data(), int(wave->Samples.size()),
                                     wave->Channels, wave->SampleRate, wave->BitsPerSample);
-        if (!wait || ms <= 0 || asleep) return;
-        asleep = true;
+        if (!wait || ms <= 0 || sleeping != Sleep::None) return;
+        sleeping = Sleep::Wave;
         emscripten_sleep(unsigned(ms));
-        asleep = false;
+        sleeping = Sleep::None;
     }
 
 private:
@@ -261,7 +265,10 @@ EMSCRIPTEN_KEEPALIVE int gorbin_timer_enabled() { return web && web->Door.TimerE
 
 EMSCRIPTEN_KEEPALIVE int gorbin_closed() { return !web || web->Door.Closed() ? 1 : 0; }
 
-EMSCRIPTEN_KEEPALIVE int gorbin_asleep() { return asleep ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int gorbin_asleep() { return sleeping != Sleep::None ? 1 : 0; }
+
+// A wave played with waiting holds the clock.
+EMSCRIPTEN_KEEPALIVE int gorbin_clock_held() { return sleeping == Sleep::Wave ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE int gorbin_game_state() { return web ? web->Door.GameState() : 0; }
 

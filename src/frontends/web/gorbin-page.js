@@ -118,12 +118,15 @@ var Module = (function () {
   // 60 ticks a second whatever the display's refresh: each animation frame runs the ticks
   // whose time has come; a tick's lag is the whole milliseconds since the last tick that ran.
   let clockMs = 0, lastFrameAt = null, lastTickMs = null, stopped = false;
-  const stats = { ticks: 0, turnedAway: 0 };
+  const stats = { ticks: 0, turnedAway: 0, sounds: 0 };
 
   function frame(now) {
     if (stopped) return;
     requestAnimationFrame(frame);
-    if (lastFrameAt === null || hiddenPause) { lastFrameAt = now; return; }
+    if (lastFrameAt === null) { lastFrameAt = now; return; }
+    // Held (a wave with waiting, a hidden tab): the time passes without ticks, and the first
+    // tick after it gets the whole time as its lag, as after the desktop's stalls.
+    if (hiddenPause || M._gorbin_clock_held()) return;
     let due = now - lastFrameAt;
     lastFrameAt = now;
     // After a long stall (a hidden tab, a debugger) the clock picks up from now instead of
@@ -369,6 +372,7 @@ var Module = (function () {
     voices.push(source);
     source.onended = () => { const i = voices.indexOf(source); if (i >= 0) voices.splice(i, 1); };
     source.start();
+    stats.sounds++;
     return ms;
   }
 
