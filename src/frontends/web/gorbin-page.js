@@ -427,10 +427,10 @@ var Module = (function () {
 
   // ---- start-up ------------------------------------------------------------------------------
 
-  function failed(what) {
+  // Says on the page, in words a player understands, why there is no game; the details after.
+  function failed(sentence, detail) {
     stopped = true;
-    showMessage('The game could not start: ' + what +
-                ' Please reload the page; if it happens again, your browser may be too old for this game.');
+    showMessage(sentence + ' Please reload the page.' + (detail ? '\n\n(' + detail + ')' : ''));
   }
 
   const page = {
@@ -468,6 +468,11 @@ var Module = (function () {
     page,
   };
 
+  // Before the game runs, any error is its files failing to load.
+  window.addEventListener('error', (e) => {
+    if (!M) failed('The game could not load its files: the connection may have dropped.', e.message);
+  });
+
   window.addEventListener('keydown', onKeyDown);
   window.addEventListener('keyup', onKeyUp);
   area.addEventListener('mousedown', () => { startAudio(); syncFullScreen(); area.focus(); });
@@ -477,13 +482,13 @@ var Module = (function () {
     print: (t) => console.log(t),
     printErr: (t) => console.warn(t),
     setStatus: () => {},
-    onAbort: (what) => failed('it stopped with an error (' + what + ').'),
+    onAbort: (what) => failed('The game stopped because of an error.', String(what)),
     onRuntimeInitialized() {
       M = Module;
       try {
         commandCall('gorbin_start', [], []);
       } catch (e) {
-        failed('it stopped with an error (' + e + ').');
+        failed('The game stopped because of an error.', String(e));
         return;
       }
       buildMenu();
@@ -492,7 +497,3 @@ var Module = (function () {
     },
   };
 })();
-window.addEventListener('error', (e) => {
-  if (/gorbin\.(wasm|data|js)/.test(String(e.message) + String(e.filename)))
-    document.getElementById('message').hidden = false;
-});
