@@ -35,7 +35,7 @@ SOURCES=$(ls "$ROOT"/src/platform/*.cpp "$ROOT"/src/app/*.cpp "$ROOT"/src/screen
   "$ROOT"/src/effects/*.cpp "$ROOT"/src/enemies/*.cpp "$ROOT"/src/data/*.cpp "$ROOT"/src/mail/*.cpp \
   "$ROOT"/src/frontends/web/*.cpp "$NATIVE"/tools/data/BuiltinFeatures.cpp)
 for src in $SOURCES; do
-  obj="$OUT/obj/$(echo "$src" | sed "s|$ROOT/||; s|$NATIVE/||; s|/|_|g").o"
+  obj="$OUT/obj/$(echo "$src" | sed "s|$NATIVE/||; s|$ROOT/||; s|/|_|g").o"
   if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] || [ -n "$(find "$ROOT/src" -name '*.h' -newer "$obj" | head -1)" ]; then
     echo "$src $obj"
   fi
