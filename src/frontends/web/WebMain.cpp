@@ -27,6 +27,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +77,8 @@ EM_JS(char*, PageLoadStore, (), {
 EM_JS(void, PageSaveStore, (const char* text), { Module.gorbinPage.saveStore(Module.gorbinPage.latin1(text)); });
 EM_JS(void, PageOpenUrl, (const char* url), { Module.gorbinPage.openUrl(Module.gorbinPage.latin1(url)); });
 EM_JS(void, PageOpenHelp, (), { Module.gorbinPage.openHelp(); });
+EM_JS(void, PageDownloadSnapshot, (const std::uint8_t* bytes, int size),
+      { Module.gorbinPage.downloadSnapshot(HEAPU8.slice(bytes, bytes + size)); });
 
 // What the call that sleeps now waits for; while one sleeps, nothing else may.
 enum class Sleep { None, Box, Wave };
@@ -222,6 +227,24 @@ struct WebGame {
 
 std::unique_ptr<WebGame> web;
 
+// Save Snapshot writes snapshots/GorbinN.bmp into the page's in-memory files: each is handed to
+// the page, which downloads it under the player's own count, and goes, so none piles up.
+void HandOverSnapshots() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory("snapshots", ec)) return;
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& e : fs::directory_iterator("snapshots", ec)) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        PageDownloadSnapshot(bytes.data(), int(bytes.size()));
+        fs::remove(file, ec);
+    }
+}
+
 // The menu bar as JSON for the page: captions, shortcuts, marks and enabled states.
 Json MenuJson(const MenuItem& item) {
     Json::Object o;
@@ -293,7 +316,10 @@ EMSCRIPTEN_KEEPALIVE int gorbin_typed_key(const char* code, const char* text) {
 }
 
 EMSCRIPTEN_KEEPALIVE int gorbin_menu_command(const char* caption) {
-    return web && web->Door.MenuCommand(std::string(caption)) ? 1 : 0;
+    if (!web) return 0;
+    const bool found = web->Door.MenuCommand(std::string(caption));
+    HandOverSnapshots();
+    return found ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void gorbin_close(int byPlayer) {

@@ -34,8 +34,11 @@ H
 SOURCES=$(ls "$ROOT"/src/platform/*.cpp "$ROOT"/src/app/*.cpp "$ROOT"/src/screens/*.cpp "$ROOT"/src/playfield/*.cpp \
   "$ROOT"/src/effects/*.cpp "$ROOT"/src/enemies/*.cpp "$ROOT"/src/data/*.cpp "$ROOT"/src/mail/*.cpp \
   "$ROOT"/src/frontends/web/*.cpp "$NATIVE"/tools/data/BuiltinFeatures.cpp)
+objectOf() { echo "$OUT/obj/$(echo "$1" | sed "s|$NATIVE/||; s|$ROOT/||; s|/|_|g").o"; }
+OBJECTS=""
+for src in $SOURCES; do OBJECTS="$OBJECTS $(objectOf "$src")"; done
 for src in $SOURCES; do
-  obj="$OUT/obj/$(echo "$src" | sed "s|$NATIVE/||; s|$ROOT/||; s|/|_|g").o"
+  obj=$(objectOf "$src")
   if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] || [ -n "$(find "$ROOT/src" -name '*.h' -newer "$obj" | head -1)" ]; then
     echo "$src $obj"
   fi
@@ -49,7 +52,7 @@ done | xargs -r -P2 -L1 sh -c '
 # The page's files beside the generated ones; Data/ and the help from the native build.
 cp "$ROOT/src/frontends/web/gorbin-page.js" "$ROOT/src/frontends/web/gorbin.css" "$OUT/"
 rm -rf "$OUT/help" && cp -r "$NATIVE/help" "$OUT/help"
-em++ $OUT/obj/*.o "$WEBDEPS/libpng.a" "$WEBDEPS/libz.a" -O2 -fexceptions \
+em++ $OBJECTS "$WEBDEPS/libpng.a" "$WEBDEPS/libz.a" -O2 -fexceptions \
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH -sMINIFY_HTML=0 \
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8 -sEXPORTED_FUNCTIONS=_malloc,_free \
   --shell-file "$ROOT/src/frontends/web/gorbin-shell.html" \

@@ -61,6 +61,9 @@ const evaluate = async (expression) => {
 
 await send('Runtime.enable');
 await send('Page.enable');
+// Downloads (Save Snapshot) land in $GORBIN_DOWNLOADS when it is set.
+if (process.env.GORBIN_DOWNLOADS)
+  await send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: process.env.GORBIN_DOWNLOADS });
 await send('Page.navigate', { url });
 
 // Enough of a key event for the page: code, key and, for letters, the text.

@@ -11,6 +11,7 @@ var Module = (function () {
   const DO_FULL_SCREEN = 1, DO_STRETCH = 16;
   const VOICES = 32;
   const STORE_ITEM = 'gorbin.registry';
+  const SNAPSHOT_ITEM = 'gorbin.snapshots';
   const BUTTONS = ['OK', 'Cancel', 'Abort', 'Retry', 'Ignore', 'Yes', 'No'];  // MsgButton's order
   const ICONS = ['error', 'warning', 'information', 'confirmation'];  // MsgKind's order
 
@@ -456,6 +457,18 @@ var Module = (function () {
     loadStore() { try { return localStorage.getItem(STORE_ITEM) || ''; } catch (e) { return ''; } },
     saveStore(text) { try { localStorage.setItem(STORE_ITEM, text); } catch (e) { console.warn('settings not saved', e); } },
     openUrl(url) { window.open(url, '_blank', 'noopener'); },
+    // Gorbin1.bmp, Gorbin2.bmp ...: the count is kept with the page's other data.
+    downloadSnapshot(bytes) {
+      let n = 1;
+      try { n = (parseInt(localStorage.getItem(SNAPSHOT_ITEM), 10) || 0) + 1; localStorage.setItem(SNAPSHOT_ITEM, String(n)); } catch (e) { /* counts from 1 */ }
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([bytes], { type: 'image/bmp' }));
+      link.download = 'Gorbin' + n + '.bmp';
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    },
     openHelp() { window.open('help/index.html', '_blank', 'noopener'); },
   };
 
