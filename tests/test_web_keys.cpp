@@ -2,6 +2,7 @@
 // The page's keys: held states by place, typed codes by what the layout prints.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -51,6 +52,34 @@ TEST(WebKeys, TypeWhatTheLayoutPrints) {
     };
     for (const TypedCase& c : cases)
         EXPECT_EQ(VirtualKeyForCode(c.Code, c.Key), c.VirtualKey) << c.Code << " " << c.Key;
+}
+
+}  // namespace
+
+namespace {
+
+struct PadCase {
+    unsigned Buttons;
+    double X, Y;
+    std::uint32_t States;  // InputStates bits
+};
+
+constexpr std::uint32_t Bit(InputBit b) { return 1u << int(b); }
+
+TEST(WebKeys, PadsHoldTheDesktopsRoles) {
+    const PadCase cases[] = {
+        {0, 0, 0, 0},
+        {1u << 12, 0, 0, Bit(InputBit::Up)},
+        {1u << 15 | 1u << 0, 0, 0, Bit(InputBit::Right) | Bit(InputBit::Button1)},
+        {1u << 1, 0, 0, Bit(InputBit::Button2)},
+        {1u << 9, 0, 0, Bit(InputBit::Button9)},
+        {1u << 2 | 1u << 3 | 1u << 8, 0, 0, 0},  // the other face buttons and Select do nothing
+        {0, -0.04, 0.04, 0},                      // inside the dead zone
+        {0, -0.06, 0.9, Bit(InputBit::Left) | Bit(InputBit::Down)},
+        {0, 1, -1, Bit(InputBit::Right) | Bit(InputBit::Up)},
+    };
+    for (const PadCase& c : cases)
+        EXPECT_EQ(PadStates(c.Buttons, c.X, c.Y).Bits(), c.States) << c.Buttons << " " << c.X << " " << c.Y;
 }
 
 }  // namespace

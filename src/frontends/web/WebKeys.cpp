@@ -89,3 +89,30 @@ int VirtualKeyForCode(std::string_view code, std::string_view key) {
         if (k.Code == code) return k.VirtualKey;
     return 0;
 }
+
+namespace {
+
+struct PadButton {
+    int Index;  // in the standard mapping
+    InputBit Bit;
+};
+
+constexpr PadButton kPadButtons[] = {
+    {12, InputBit::Up},     {13, InputBit::Down},    {14, InputBit::Left}, {15, InputBit::Right},
+    {0, InputBit::Button1}, {1, InputBit::Button2},  {9, InputBit::Button9},
+};
+
+constexpr double kStickDeadZone = 1.0 / 20;
+
+}  // namespace
+
+InputStates PadStates(unsigned buttons, double x, double y) {
+    InputStates states;
+    for (const PadButton& b : kPadButtons)
+        if (buttons & (1u << b.Index)) states.Set(b.Bit);
+    if (x < -kStickDeadZone) states.Set(InputBit::Left);
+    if (x > kStickDeadZone) states.Set(InputBit::Right);
+    if (y < -kStickDeadZone) states.Set(InputBit::Up);
+    if (y > kStickDeadZone) states.Set(InputBit::Down);
+    return states;
+}

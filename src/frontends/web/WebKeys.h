@@ -19,3 +19,9 @@ std::optional<InputBit> InputBitForCode(std::string_view code);
 // place), a digit for every key of the digit row, shifted or not, keypad digits 96-105, F1-F12
 // 112-123 and the other common keys; 0 for a key without one.
 int VirtualKeyForCode(std::string_view code, std::string_view key);
+
+// The states a game controller with the Gamepad API's standard mapping holds: `buttons` has bit
+// i set while button i is pressed; `x`, `y` are the left stick, -1 to 1. The desktop's roles: the
+// pad's cross steers, the south face button is Button1, the east one Button2, Start Button9;
+// the stick steers beyond a twentieth of its travel.
+InputStates PadStates(unsigned buttons, double x, double y);

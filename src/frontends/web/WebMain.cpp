@@ -223,6 +223,9 @@ struct WebGame {
     GameDoor Door{Game};
     // Settled after every tick, so a key tapped between two ticks is still seen.
     TapLatch Taps{Door};
+    // The controllers, apart from the keys as on the desktop: what each pad holds.
+    TapLatch PadTaps{Door};
+    std::vector<InputStates> PadsHeld;
 };
 
 std::unique_ptr<WebGame> web;
@@ -281,6 +284,7 @@ EMSCRIPTEN_KEEPALIVE int gorbin_tick(int lag) {
     // Let go of the keys tapped before this tick only now that its poll has seen them (as the
     // desktop's clock does, also when the door turned the tick away).
     web->Taps.Settle();
+    web->PadTaps.Settle();
     return ran ? 1 : 0;
 }
 
@@ -326,9 +330,31 @@ EMSCRIPTEN_KEEPALIVE void gorbin_close(int byPlayer) {
     if (web) web->Door.Close(byPlayer ? GameDoor::ClosedBy::Player : GameDoor::ClosedBy::Game);
 }
 
+// A game controller's state, read by the page before each tick: its buttons (bit i for the
+// standard mapping's button i) and left stick. What changed goes to the game.
+EMSCRIPTEN_KEEPALIVE void gorbin_pad(int pad, unsigned buttons, double x, double y) {
+    if (!web || pad < 0 || pad > 15) return;
+    if (web->PadsHeld.size() <= std::size_t(pad)) web->PadsHeld.resize(std::size_t(pad) + 1);
+    InputStates& held = web->PadsHeld[std::size_t(pad)];
+    const InputStates now = PadStates(buttons, x, y);
+    for (int i = 0; i < InputBitCount; ++i) {
+        const InputBit bit = InputBit(i);
+        if (held.Has(bit) && !now.Has(bit)) web->PadTaps.Up(bit);
+        if (!held.Has(bit) && now.Has(bit)) web->PadTaps.Down(bit);
+    }
+    held = now;
+}
+
 // The page let go of every key (a dialog came up, the tab was hidden): taps too.
 EMSCRIPTEN_KEEPALIVE void gorbin_keys_released() {
     if (web) web->Taps.Settle();
+}
+
+// Nothing stays held on a pad while the page is not listening (a dialog, a hidden tab).
+EMSCRIPTEN_KEEPALIVE void gorbin_pads_released() {
+    if (!web) return;
+    for (std::size_t pad = 0; pad < web->PadsHeld.size(); ++pad) gorbin_pad(int(pad), 0, 0, 0);
+    web->PadTaps.Settle();
 }
 
 EMSCRIPTEN_KEEPALIVE void gorbin_answer_box(int button) { boxAnswer = button; }

@@ -142,7 +142,21 @@ var Module = (function () {
   }
   let pending = 0;
 
+  // Game controllers with the standard mapping, read before each tick.
+  function pollPads() {
+    if (!navigator.getGamepads) return;
+    const listening = !$('box').open && !document.hidden;
+    for (const pad of navigator.getGamepads()) {
+      if (!pad || pad.mapping !== 'standard' || pad.index > 15) continue;
+      let buttons = 0;
+      pad.buttons.forEach((b, i) => { if (b.pressed && i < 32) buttons |= 1 << i; });
+      if (listening) M._gorbin_pad(pad.index, buttons >>> 0, pad.axes[0] || 0, pad.axes[1] || 0);
+    }
+  }
+  window.addEventListener('gamepadconnected', startAudio);
+
   function tick() {
+    pollPads();
     const nowMs = Math.floor(clockMs);
     const lag = lastTickMs === null ? Math.floor(TICK_MS) : Math.max(1, nowMs - lastTickMs);
     if (M._gorbin_tick(lag)) { lastTickMs = nowMs; stats.ticks++; } else stats.turnedAway++;
@@ -159,6 +173,7 @@ var Module = (function () {
     for (const code of held) heldKey(code, false);
     held.clear();
     M._gorbin_keys_released();
+    M._gorbin_pads_released();
   }
 
   // Keys the browser would act on that the game uses: they do nothing else on the page.
