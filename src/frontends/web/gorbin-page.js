@@ -167,6 +167,7 @@ var Module = (function () {
   // ---- keys ----------------------------------------------------------------------------------
 
   const held = new Set();  // codes of the keys holding a state
+  const RUNNING_STATES = new Set([0, 7, 8, 11]);  // playing, stage clear, game over, initials
 
   function releaseKeys() {
     if (!M) return;
@@ -186,6 +187,17 @@ var Module = (function () {
     syncFullScreen();
     if (!M || $('box').open || gameEnded) return;
     if (menuOpen() && e.code === 'Escape') { closeMenus(); e.preventDefault(); return; }
+    // The window's own keys, as on the desktop: F1 opens the help as Help, Contents does; F11
+    // and Alt+Enter switch full screen, but only between games (the command ends a running
+    // game without asking). Either way the keys stay away from the game.
+    if (e.code === 'F1' || e.code === 'F11' || (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter'))) {
+      e.preventDefault();
+      if (e.repeat) return;
+      const caption = e.code === 'F1' ? 'Contents' : 'FullScreen';
+      const entry = menuItems.find((i) => i.data.caption === caption);
+      if (entry && (caption === 'Contents' || !RUNNING_STATES.has(M._gorbin_game_state()))) runMenuItem(entry.data);
+      return;
+    }
     const item = shortcutItem(e);
     if (item) {
       e.preventDefault();
