@@ -114,6 +114,16 @@ var Module = (function () {
     else if (!wantFullScreen && inFull) document.exitFullscreen().catch(() => {});
   }
 
+  // The browser's own Escape left full screen. Between games the option goes off with it, as
+  // the menu command would do; during a game the page stays out of full screen until the
+  // option is set again (the game goes on drawn letterboxed in the page).
+  document.addEventListener('fullscreenchange', () => {
+    if (document.fullscreenElement || !wantFullScreen || !M) return;
+    wantFullScreen = false;
+    const entry = menuItems.find((i) => i.data.caption === 'FullScreen');
+    if (entry && entry.data.checked && !RUNNING_STATES.has(M._gorbin_game_state())) runMenuItem(entry.data);
+  });
+
   // ---- the clock -----------------------------------------------------------------------------
 
   // 60 ticks a second whatever the display's refresh: each animation frame runs the ticks
