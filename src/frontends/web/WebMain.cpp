@@ -22,6 +22,10 @@
 //     dialog is modal, so the player cannot start one either.
 // A box is an HTML <dialog> with exactly the buttons the game names; the page writes the
 // chosen button into gorbin_answer_box, which ends the sleep.
+// The mail window (not on the page yet) must not sleep the same way: its handlers show boxes
+// ("Please enter your Name"), and a box cannot sleep inside the window's sleep. Its ShowModal
+// should sleep in short steps and, between them, run what the page queued (field edits, a
+// button's click) itself, outside any sleep, so a handler's box sleeps as any other box does.
 #include <emscripten.h>
 
 #include <algorithm>
