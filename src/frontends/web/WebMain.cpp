@@ -19,7 +19,13 @@
 //     wait. Calls that do not wait (ticks, held keys, reading the surface) run freely.
 //   - the page calls every export that may wait through ccall with {async: true} and starts
 //     no other such call (menu command, typed key, close) until it has finished; the HTML
-//     dialog is modal, so the player cannot start one either.
+//     dialog is modal, so the player cannot start one either. Every other call goes to the
+//     export directly (Module._gorbin_tick ...), never through ccall: in emscripten 3.1.6 a
+//     ccall made while a call sleeps takes over the sleeping call's promise, which then never
+//     settles (tried: the page stopped taking commands after the first "start" wave).
+//   - tried in headless chromium: Reset's question (ticks ran on at 60 a second behind it),
+//     Quit's question, a box shown by a tick (a missing level set: ticks turned away while it
+//     was up), the "start" wave (no tick during it).
 // A box is an HTML <dialog> with exactly the buttons the game names; the page writes the
 // chosen button into gorbin_answer_box, which ends the sleep.
 // The mail window (not on the page yet) must not sleep the same way: its handlers show boxes
