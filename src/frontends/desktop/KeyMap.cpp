@@ -55,27 +55,10 @@ constexpr int kScanReturn = 36, kScanSpace = 65, kScanF2 = 68, kScanKeypad8 = 80
               kScanKeypad6 = 85, kScanKeypad2 = 88, kScanKeypadEnter = 104, kScanUp = 111, kScanLeft = 113,
               kScanRight = 114, kScanDown = 116;
 
-// At most three keys a state. With NumLock off the keypad sends the arrow keys, which land on
-// the same states; by place the keypad keys hold their state whatever NumLock says.
 constexpr KeyBinding kBindings[] = {
-    {Qt::Key_K, false, ScanCodeOfLetter('K'), InputBit::Up},
-    {Qt::Key_Up, false, kScanUp, InputBit::Up},
-    {Qt::Key_8, true, kScanKeypad8, InputBit::Up},
-    {Qt::Key_J, false, ScanCodeOfLetter('J'), InputBit::Down},
-    {Qt::Key_Down, false, kScanDown, InputBit::Down},
-    {Qt::Key_2, true, kScanKeypad2, InputBit::Down},
-    {Qt::Key_H, false, ScanCodeOfLetter('H'), InputBit::Left},
-    {Qt::Key_Left, false, kScanLeft, InputBit::Left},
-    {Qt::Key_4, true, kScanKeypad4, InputBit::Left},
-    {Qt::Key_L, false, ScanCodeOfLetter('L'), InputBit::Right},
-    {Qt::Key_Right, false, kScanRight, InputBit::Right},
-    {Qt::Key_6, true, kScanKeypad6, InputBit::Right},
-    {Qt::Key_Z, false, ScanCodeOfLetter('Z'), InputBit::Button1},
-    {Qt::Key_Space, false, kScanSpace, InputBit::Button1},
-    {Qt::Key_X, false, ScanCodeOfLetter('X'), InputBit::Button2},
-    {Qt::Key_Return, false, kScanReturn, InputBit::Button2},
-    {Qt::Key_Enter, false, kScanKeypadEnter, InputBit::Button2},
-    {Qt::Key_F2, false, kScanF2, InputBit::Button9},
+#define GORBIN_KEY(QtKey, KeypadOnly, DomCode, Place, Bit) {Qt::QtKey, KeypadOnly, Place, InputBit::Bit},
+#include "frontends/KeyBindings.inc"
+#undef GORBIN_KEY
 };
 
 struct VirtualKey {

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// How the page's keys reach the game, by KeyboardEvent.code (the key's place, named as on a
+// US keyboard) and KeyboardEvent.key (what the layout prints on it).
+//
+// Held controls go by place, so H J K L Z X steer on any layout, as on the desktop. Typed
+// letters go by what the layout prints, so a code is typed as it is shown; a layout without
+// Latin letters types the US letter of the key's place.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/Input.h"
+
+// The input state the key at `code` feeds, if any.
+std::optional<InputBit> InputBitForCode(std::string_view code);
+
+// The virtual-key code a key types: the Latin letter `key` gives (else the US letter of the
+// place), a digit for every key of the digit row, shifted or not, keypad digits 96-105, F1-F12
+// 112-123 and the other common keys; 0 for a key without one.
+int VirtualKeyForCode(std::string_view code, std::string_view key);
+
+// The states a game controller with the Gamepad API's standard mapping holds: `buttons` has bit
+// i set while button i is pressed; `x`, `y` are the left stick, -1 to 1. The desktop's roles: the
+// pad's cross steers, the south face button is Button1, the east one Button2, Start Button9;
+// the stick steers beyond a twentieth of its travel.
+InputStates PadStates(unsigned buttons, double x, double y);

@@ -1,0 +1,549 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page around the game: the clock, the canvas, the keys, the menu bar, the boxes, the
+// sound and the store. The game itself is in gorbin.wasm, driven through the exports of
+// WebMain.cpp; see the top of that file for how calls that wait work.
+'use strict';
+
+var Module = (function () {
+  const TICKS_PER_SECOND = 60;
+  const TICK_MS = 1000 / TICKS_PER_SECOND;
+  const FULL_WIDTH = 640, FULL_HEIGHT = 480;  // the display the game sees in full screen
+  const DO_FULL_SCREEN = 1, DO_STRETCH = 16;
+  const VOICES = 32;
+  const STORE_ITEM = 'gorbin.registry';
+  const SNAPSHOT_ITEM = 'gorbin.snapshots';
+  const BUTTONS = ['OK', 'Cancel', 'Abort', 'Retry', 'Ignore', 'Yes', 'No'];  // MsgButton's order
+  const ICONS = ['error', 'warning', 'information', 'confirmation'];  // MsgKind's order
+
+  const $ = (id) => document.getElementById(id);
+  let M = null;  // the module, once it runs
+
+  // ---- the calls into the game ------------------------------------------------------------
+
+  // A call that may wait (a box, a wave with waiting) goes through ccall's async mode; no
+  // second such call starts while one sleeps, and the modal dialog keeps the player out.
+  // Every other call goes to the export directly: a ccall made while a call sleeps would take
+  // over the sleeping call's promise, which then never settles.
+  let waiting = false;
+  function commandCall(name, types, args) {
+    if (!M || waiting || M._gorbin_asleep()) return Promise.resolve(0);
+    waiting = true;
+    return Promise.resolve(M.ccall(name, 'number', types, args, { async: true }))
+      .finally(() => { waiting = false; afterCommand(); });
+  }
+
+  // Calls `exported` with the strings as C strings, then the numbers.
+  function callWithStrings(exported, strings, ...numbers) {
+    const pointers = strings.map((text) => {
+      const size = M.lengthBytesUTF8(text) + 1;
+      const p = M._malloc(size);
+      M.stringToUTF8(text, p, size);
+      return p;
+    });
+    try {
+      return exported(...pointers, ...numbers);
+    } finally {
+      pointers.forEach((p) => M._free(p));
+    }
+  }
+  const heldKey = (code, down) => callWithStrings(M._gorbin_held_key, [code], down ? 1 : 0);
+
+  // ---- the canvas ----------------------------------------------------------------------------
+
+  const canvas = $('screen'), area = $('area');
+  const context = canvas.getContext('2d', { alpha: false });
+  const surface = document.createElement('canvas');
+  const surfaceContext = surface.getContext('2d');
+  let lastOptions = 0, surfaceImage = null, drawnOnce = false;
+
+  function present(rgba, width, height, options) {
+    if (surface.width !== width || surface.height !== height || !surfaceImage) {
+      surface.width = width; surface.height = height;
+      surfaceImage = surfaceContext.createImageData(width, height);
+    }
+    surfaceImage.data.set(rgba);
+    surfaceContext.putImageData(surfaceImage, 0, 0);
+    lastOptions = options;
+    draw();
+    if (!drawnOnce) { drawnOnce = true; page.firstFrameAt = performance.now(); }
+  }
+
+  // Fits the surface into the area: by whole numbers with crisp pixels, or stretched over it.
+  function draw() {
+    const dpr = window.devicePixelRatio || 1;
+    const w = Math.max(1, Math.round(area.clientWidth * dpr)), h = Math.max(1, Math.round(area.clientHeight * dpr));
+    if (canvas.width !== w || canvas.height !== h) { canvas.width = w; canvas.height = h; }
+    context.imageSmoothingEnabled = false;
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, w, h);
+    if (!surface.width) return;
+    const stretch = (lastOptions & DO_STRETCH) !== 0;
+    if (lastOptions & DO_FULL_SCREEN) {
+      // A 640 x 480 display letterboxed 4:3: the surface stretched over it or centred on it.
+      const s = Math.min(w / FULL_WIDTH, h / FULL_HEIGHT);
+      const dw = FULL_WIDTH * s, dh = FULL_HEIGHT * s, dx = (w - dw) / 2, dy = (h - dh) / 2;
+      if (stretch) context.drawImage(surface, dx, dy, dw, dh);
+      else context.drawImage(surface, Math.round(dx + (FULL_WIDTH - surface.width) / 2 * s),
+                             Math.round(dy + (FULL_HEIGHT - surface.height) / 2 * s),
+                             Math.round(surface.width * s), Math.round(surface.height * s));
+    } else if (stretch) {
+      context.drawImage(surface, 0, 0, w, h);
+    } else {
+      const scale = Math.max(1, Math.floor(Math.min(w / surface.width, h / surface.height)));
+      const sw = surface.width * scale, sh = surface.height * scale;
+      context.drawImage(surface, Math.floor((w - sw) / 2), Math.floor((h - sh) / 2), sw, sh);
+    }
+  }
+  window.addEventListener('resize', draw);
+
+  // The game's window arithmetic: the page has no frame, and its client area is what the game
+  // last asked for (the canvas shows it scaled to the page).
+  let client = { width: 355, height: 338 };
+
+  // Full screen needs a gesture: a saved FullScreen waits for the first key or click.
+  let wantFullScreen = false;
+  function displayOptions(options) {
+    lastOptions = options;
+    wantFullScreen = (options & DO_FULL_SCREEN) !== 0;
+    syncFullScreen();
+  }
+  function syncFullScreen() {
+    const inFull = !!document.fullscreenElement;
+    if (wantFullScreen && !inFull && navigator.userActivation && navigator.userActivation.isActive)
+      $('game').requestFullscreen().catch(() => {});
+    else if (!wantFullScreen && inFull) document.exitFullscreen().catch(() => {});
+  }
+
+  // The browser's own Escape left full screen. Between games the option goes off with it, as
+  // the menu command would do; during a game the page stays out of full screen until the
+  // option is set again (the game goes on drawn letterboxed in the page).
+  document.addEventListener('fullscreenchange', () => {
+    if (document.fullscreenElement || !wantFullScreen || !M) return;
+    wantFullScreen = false;
+    const entry = menuItems.find((i) => i.data.caption === 'FullScreen');
+    if (entry && entry.data.checked && !RUNNING_STATES.has(M._gorbin_game_state())) runMenuItem(entry.data);
+  });
+
+  // ---- the clock -----------------------------------------------------------------------------
+
+  // 60 ticks a second whatever the display's refresh: each animation frame runs the ticks
+  // whose time has come; a tick's lag is the whole milliseconds since the last tick that ran.
+  let clockMs = 0, lastFrameAt = null, lastTickMs = null, stopped = false;
+  const stats = { ticks: 0, turnedAway: 0, sounds: 0 };
+
+  function frame(now) {
+    if (stopped) return;
+    requestAnimationFrame(frame);
+    if (lastFrameAt === null) { lastFrameAt = now; return; }
+    // Held (a wave with waiting, a hidden tab): the time passes without ticks, and the first
+    // tick after it gets the whole time as its lag, as after the desktop's stalls.
+    if (hiddenPause || M._gorbin_clock_held()) return;
+    let due = now - lastFrameAt;
+    lastFrameAt = now;
+    // After a long stall (a hidden tab, a debugger) the clock picks up from now instead of
+    // running a burst of ticks to catch up.
+    if (due > 4 * TICK_MS) { clockMs += due - TICK_MS; due = TICK_MS; }
+    pending += due;
+    while (pending >= TICK_MS && !stopped) {
+      pending -= TICK_MS;
+      clockMs += TICK_MS;
+      tick();
+    }
+  }
+  let pending = 0;
+
+  // Game controllers with the standard mapping, read before each tick.
+  function pollPads() {
+    if (!navigator.getGamepads) return;
+    const listening = !$('box').open && !document.hidden;
+    for (const pad of navigator.getGamepads()) {
+      if (!pad || pad.mapping !== 'standard' || pad.index > 15) continue;
+      let buttons = 0;
+      pad.buttons.forEach((b, i) => { if (b.pressed && i < 32) buttons |= 1 << i; });
+      if (listening) M._gorbin_pad(pad.index, buttons >>> 0, pad.axes[0] || 0, pad.axes[1] || 0);
+    }
+  }
+  window.addEventListener('gamepadconnected', startAudio);
+
+  function tick() {
+    pollPads();
+    const nowMs = Math.floor(clockMs);
+    const lag = lastTickMs === null ? Math.floor(TICK_MS) : Math.max(1, nowMs - lastTickMs);
+    if (M._gorbin_tick(lag)) { lastTickMs = nowMs; stats.ticks++; } else stats.turnedAway++;
+    if (stats.ticks % 10 === 0) syncMenu();
+    if (M._gorbin_closed()) ended();
+  }
+
+  // ---- keys ----------------------------------------------------------------------------------
+
+  const held = new Set();  // codes of the keys holding a state
+  const RUNNING_STATES = new Set([0, 7, 8, 11]);  // playing, stage clear, game over, initials
+
+  function releaseKeys() {
+    if (!M) return;
+    for (const code of held) heldKey(code, false);
+    held.clear();
+    M._gorbin_keys_released();
+    M._gorbin_pads_released();
+  }
+
+  // Keys the browser would act on that the game uses: they do nothing else on the page.
+  const PAGE_KEYS = new Set(['Space', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown',
+                             'Home', 'End', 'Backspace', 'Tab', 'Enter', 'NumpadEnter', 'F1', 'F2', 'F3',
+                             'F12', 'Slash', 'Quote']);
+
+  function onKeyDown(e) {
+    startAudio();
+    syncFullScreen();
+    if (!M || $('box').open || gameEnded) return;
+    if (menuOpen() && e.code === 'Escape') { closeMenus(); e.preventDefault(); return; }
+    // The window's own keys, as on the desktop: F1 opens the help as Help, Contents does; F11
+    // and Alt+Enter switch full screen, but only between games (the command ends a running
+    // game without asking). Either way the keys stay away from the game.
+    if (e.code === 'F1' || e.code === 'F11' || (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter'))) {
+      e.preventDefault();
+      if (e.repeat) return;
+      const caption = e.code === 'F1' ? 'Contents' : 'FullScreen';
+      const entry = menuItems.find((i) => i.data.caption === caption);
+      if (entry && (caption === 'Contents' || !RUNNING_STATES.has(M._gorbin_game_state()))) runMenuItem(entry.data);
+      return;
+    }
+    const item = shortcutItem(e);
+    if (item) {
+      e.preventDefault();
+      if (!e.repeat) runMenuItem(item);
+      return;
+    }
+    if (e.ctrlKey || e.altKey || e.metaKey) return;  // the browser's own shortcuts
+    if (!e.repeat && !held.has(e.code) &&
+        heldKey(e.code, true))
+      held.add(e.code);
+    // Held keys repeat for the typing screens, as they do on every desktop. A typed key may
+    // show a box (a wrong level code): it is a call that may wait.
+    commandCall('gorbin_typed_key', ['string', 'string'], [e.code, e.key]);
+    if (held.has(e.code) || PAGE_KEYS.has(e.code) || /^(Key|Digit|Numpad)/.test(e.code)) e.preventDefault();
+  }
+
+  function onKeyUp(e) {
+    if (!M || !held.has(e.code)) return;
+    held.delete(e.code);
+    heldKey(e.code, false);
+    e.preventDefault();
+  }
+
+  // ---- the menu bar ----------------------------------------------------------------------------
+
+  const bar = $('menubar');
+  let menuItems = [];  // [{ data, element }] for every command item, in order
+
+  function buildMenu() {
+    bar.textContent = '';
+    menuItems = [];
+    const menus = JSON.parse(M.UTF8ToString(M._gorbin_menu()));
+    for (const menu of menus) {
+      const top = document.createElement('div');
+      top.className = 'menu';
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = menu.caption;
+      button.addEventListener('mousedown', (e) => {
+        e.preventDefault();
+        const open = top.classList.contains('open');
+        closeMenus();
+        if (!open) top.classList.add('open');
+      });
+      button.addEventListener('mouseenter', () => {
+        if (menuOpen() && !top.classList.contains('open')) { closeMenus(); top.classList.add('open'); }
+      });
+      top.appendChild(button);
+      top.appendChild(buildItems(menu.items));
+      bar.appendChild(top);
+    }
+    syncMenu();
+  }
+
+  function buildItems(items) {
+    const list = document.createElement('div');
+    list.className = 'items';
+    for (const item of items) {
+      if (item.caption === '-') {
+        const line = document.createElement('div');
+        line.className = 'separator';
+        list.appendChild(line);
+        continue;
+      }
+      const row = document.createElement('div');
+      row.className = 'item';
+      row.innerHTML = '<span class="check"></span><span class="caption"></span><span class="shortcut"></span>';
+      row.querySelector('.caption').textContent = item.caption;
+      row.querySelector('.shortcut').textContent = item.shortcut;
+      if (item.items.length) {
+        row.classList.add('sub');
+        row.appendChild(buildItems(item.items));
+        row.addEventListener('mouseenter', () => row.classList.add('open'));
+        row.addEventListener('mouseleave', () => row.classList.remove('open'));
+      } else {
+        const entry = { data: item, element: row };
+        menuItems.push(entry);
+        row.addEventListener('mouseup', () => {
+          if (entry.data.enabled) { closeMenus(); runMenuItem(entry.data); }
+        });
+      }
+      list.appendChild(row);
+    }
+    return list;
+  }
+
+  // Marks and enabled states as the game has them now; the items come in the same order.
+  function syncMenu() {
+    if (!M) return;
+    const flat = [];
+    const walk = (items) => { for (const i of items) { if (i.items.length) walk(i.items); else if (i.caption !== '-') flat.push(i); } };
+    walk(JSON.parse(M.UTF8ToString(M._gorbin_menu())));
+    flat.forEach((item, n) => {
+      const entry = menuItems[n];
+      if (!entry) return;
+      entry.data = item;
+      entry.element.classList.toggle('disabled', !item.enabled);
+      entry.element.querySelector('.check').textContent = item.checkable && item.checked ? '\u2713' : '';
+    });
+  }
+
+  function menuOpen() { return !!bar.querySelector('.open'); }
+  function closeMenus() { for (const open of bar.querySelectorAll('.open')) open.classList.remove('open'); }
+  document.addEventListener('mousedown', (e) => { if (!bar.contains(e.target)) closeMenus(); });
+
+  function runMenuItem(item) {
+    if (!item.enabled) return;
+    startAudio();
+    commandCall('gorbin_menu_command', ['string'], [item.caption]);
+  }
+
+  // "Ctrl+Q", "F12": the item whose shortcut the key is.
+  function shortcutItem(e) {
+    for (const { data } of menuItems) {
+      if (!data.shortcut || !data.enabled) continue;
+      const parts = data.shortcut.split('+');
+      const key = parts.pop();
+      const ctrl = parts.includes('Ctrl'), alt = parts.includes('Alt'), shift = parts.includes('Shift');
+      if (ctrl !== e.ctrlKey || alt !== e.altKey || shift !== e.shiftKey) continue;
+      const code = key.length === 1 ? (/[0-9]/.test(key) ? 'Digit' + key : 'Key' + key.toUpperCase()) : key;
+      if (e.code === code) return data;
+    }
+    return null;
+  }
+
+  function afterCommand() {
+    syncMenu();
+    document.title = M ? page.latin1(M._gorbin_caption()) : document.title;
+    if (M && M._gorbin_closed()) ended();
+  }
+
+  // ---- boxes ---------------------------------------------------------------------------------
+
+  function showBox(text, kind, buttonNames) {
+    releaseKeys();
+    closeMenus();
+    const box = $('box');
+    box.querySelector('.box-text').textContent = text.replace(/\r\n/g, '\n');
+    box.querySelector('.box-icon').className = 'box-icon ' + (ICONS[kind] || '');
+    const row = box.querySelector('.box-buttons');
+    row.textContent = '';
+    const names = buttonNames.split(',');
+    for (const name of names) {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = name;
+      b.addEventListener('click', () => answer(name));
+      row.appendChild(b);
+    }
+    // Closed without a button (Escape): Cancel if the box has it, else its last button.
+    box.oncancel = (e) => { e.preventDefault(); answer(names.includes('Cancel') ? 'Cancel' : names[names.length - 1]); };
+    box.showModal();
+    row.firstChild.focus();
+  }
+
+  function answer(name) {
+    $('box').close();
+    M._gorbin_answer_box(BUTTONS.indexOf(name));
+    area.focus();
+  }
+
+  // ---- sound ---------------------------------------------------------------------------------
+
+  let audio = null, soundOn = false;
+  const buffers = new Map();  // wave name -> { bytes, buffer }
+  const voices = [];          // playing sources, oldest first
+
+  // Browsers start sound only after a key or click.
+  function startAudio() {
+    if (!audio) { try { audio = new AudioContext(); } catch (e) { return; } }
+    if (audio.state === 'suspended') audio.resume();
+  }
+
+  function bufferFor(name, pcm, channels, rate, bits) {
+    const known = buffers.get(name);
+    if (known && known.bytes.length === pcm.length && known.bytes.every((b, i) => b === pcm[i])) return known.buffer;
+    const frameBytes = channels * bits / 8;
+    const frames = Math.floor(pcm.length / frameBytes);
+    const buffer = audio.createBuffer(channels, Math.max(1, frames), rate);
+    const view = new DataView(pcm.buffer, pcm.byteOffset, pcm.byteLength);
+    for (let c = 0; c < channels; c++) {
+      const out = buffer.getChannelData(c);
+      for (let f = 0; f < frames; f++) {
+        const at = f * frameBytes + c * bits / 8;
+        out[f] = bits === 8 ? (view.getUint8(at) - 128) / 128 : view.getInt16(at, true) / 32768;
+      }
+    }
+    buffers.set(name, { bytes: pcm.slice(), buffer });
+    return buffer;
+  }
+
+  // Starts the wave; returns its length in milliseconds. Every voice busy: the oldest gives way.
+  function playWave(name, pcm, channels, rate, bits) {
+    const ms = Math.round(pcm.length / (channels * bits / 8) / rate * 1000);
+    if (!soundOn || !audio || audio.state !== 'running') return ms;
+    const source = audio.createBufferSource();
+    source.buffer = bufferFor(name, pcm, channels, rate, bits);
+    source.connect(audio.destination);
+    if (voices.length >= VOICES) voices.shift().stop();
+    voices.push(source);
+    source.onended = () => { const i = voices.indexOf(source); if (i >= 0) voices.splice(i, 1); };
+    source.start();
+    stats.sounds++;
+    return ms;
+  }
+
+  function soundStop() {
+    soundOn = false;
+    for (const v of voices.splice(0)) v.stop();
+  }
+
+  // ---- the end, and leaving ------------------------------------------------------------------
+
+  let gameEnded = false;
+  function ended() {
+    if (gameEnded) return;
+    gameEnded = true;
+    stopped = true;
+    soundStop();
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    canvas.style.visibility = 'hidden';
+    showMessage('The game has ended.', 'Play again', () => location.reload());
+  }
+
+  function showMessage(text, buttonText, onClick) {
+    const box = $('message');
+    box.textContent = '';
+    const p = document.createElement('p');
+    p.textContent = text;
+    box.appendChild(p);
+    if (buttonText) {
+      const b = document.createElement('button');
+      b.textContent = buttonText;
+      b.addEventListener('click', onClick);
+      box.appendChild(b);
+    }
+    box.hidden = false;
+  }
+
+  // Leaving the page saves as the window's close button does.
+  window.addEventListener('pagehide', () => {
+    if (M && !M._gorbin_closed() && !M._gorbin_asleep()) M._gorbin_close(1);
+  });
+
+  // A hidden tab pauses the game as F2 does, and it stays paused until the player goes on.
+  let hiddenPause = false;
+  document.addEventListener('visibilitychange', () => {
+    hiddenPause = document.hidden;
+    if (!document.hidden || !M) return;
+    releaseKeys();
+    const pause = menuItems.find((i) => i.data.caption === 'Pause');
+    if (pause && pause.data.enabled && !pause.data.checked) runMenuItem(pause.data);
+  });
+  window.addEventListener('blur', releaseKeys);
+
+  // ---- start-up ------------------------------------------------------------------------------
+
+  // Says on the page, in words a player understands, why there is no game; the details after.
+  function failed(sentence, detail) {
+    stopped = true;
+    showMessage(sentence + ' Please reload the page.' + (detail ? '\n\n(' + detail + ')' : ''));
+  }
+
+  const page = {
+    firstFrameAt: null,
+    present, draw, displayOptions, showBox, playWave, stats,
+    // A C string of 8-bit Western characters.
+    latin1(p) {
+      const heap = M.HEAPU8;
+      let end = p;
+      while (heap[end]) end++;
+      let text = '';
+      for (let at = p; at < end; at += 4096) text += String.fromCharCode(...heap.subarray(at, Math.min(end, at + 4096)));
+      return text;
+    },
+    // The game asked for the window's closing: it closes once the call that asked returns.
+    closeRequested() { setTimeout(() => commandCall('gorbin_close', ['number'], [0]), 0); },
+    clientWidth: () => client.width,
+    clientHeight: () => client.height,
+    setClientSize(w, h) { client = { width: w, height: h }; },
+    setVisible(visible) { canvas.style.visibility = visible ? 'visible' : 'hidden'; },
+    soundStart() { soundOn = true; },
+    soundStop,
+    loadStore() { try { return localStorage.getItem(STORE_ITEM) || ''; } catch (e) { return ''; } },
+    saveStore(text) { try { localStorage.setItem(STORE_ITEM, text); } catch (e) { console.warn('settings not saved', e); } },
+    openUrl(url) { window.open(url, '_blank', 'noopener'); },
+    // Gorbin1.bmp, Gorbin2.bmp ...: the count is kept with the page's other data.
+    downloadSnapshot(bytes) {
+      let n = 1;
+      try { n = (parseInt(localStorage.getItem(SNAPSHOT_ITEM), 10) || 0) + 1; localStorage.setItem(SNAPSHOT_ITEM, String(n)); } catch (e) { /* counts from 1 */ }
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([bytes], { type: 'image/bmp' }));
+      link.download = 'Gorbin' + n + '.bmp';
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    },
+    openHelp() { window.open('help/index.html', '_blank', 'noopener'); },
+  };
+
+  // The debug hook: the game's state as `dump` gives it.
+  window.gorbin = {
+    dump: () => JSON.parse(M.UTF8ToString(M._gorbin_dump())),
+    state: () => M._gorbin_game_state(),
+    busy: () => waiting,
+    stats,
+    page,
+  };
+
+  // Before the game runs, any error is its files failing to load.
+  window.addEventListener('error', (e) => {
+    if (!M) failed('The game could not load its files: the connection may have dropped.', e.message);
+  });
+
+  window.addEventListener('keydown', onKeyDown);
+  window.addEventListener('keyup', onKeyUp);
+  area.addEventListener('mousedown', () => { startAudio(); syncFullScreen(); area.focus(); });
+
+  return {
+    gorbinPage: page,
+    print: (t) => console.log(t),
+    printErr: (t) => console.warn(t),
+    setStatus: () => {},
+    onAbort: (what) => failed('The game stopped because of an error.', String(what)),
+    onRuntimeInitialized() {
+      M = Module;
+      try {
+        commandCall('gorbin_start', [], []);
+      } catch (e) {
+        failed('The game stopped because of an error.', String(e));
+        return;
+      }
+      buildMenu();
+      area.focus();
+      requestAnimationFrame(frame);
+    },
+  };
+})();
