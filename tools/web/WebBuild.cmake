@@ -60,11 +60,12 @@ function(gorbin_web_targets)
     -sWASM_ASYNC_COMPILATION=0)
   set_target_properties(gorbin-headless PROPERTIES SUFFIX .js)
 
-  # The browser's front end, when it is there, hooks in here on the same libraries
-  # (gorbin_game, gorbin_mail and Data/ in ${GORBIN_DATA_DIR}).
-  if(EXISTS ${CMAKE_SOURCE_DIR}/src/frontends/web/CMakeLists.txt)
-    add_subdirectory(${CMAKE_SOURCE_DIR}/src/frontends/web ${CMAKE_BINARY_DIR}/frontends/web)
-  endif()
+  # The browser's front end on the same libraries, with Data/ as copied above and the native
+  # build's help pages.
+  set(GORBIN_WEB_DATA_DIR ${GORBIN_DATA_DIR})
+  set(GORBIN_WEB_HELP_DIR ${GORBIN_MAIN_BUILD}/help)
+  add_subdirectory(${CMAKE_SOURCE_DIR}/src/frontends/web ${CMAKE_BINARY_DIR}/frontends/web)
+  add_dependencies(gorbin-web gorbin_data_files)
 
   # Same scripts, seed and data: the same bytes out as the native runner.
   find_program(GORBIN_NODE node REQUIRED)
