@@ -465,6 +465,9 @@ var Module = (function () {
 
   // ---- start-up ------------------------------------------------------------------------------
 
+  const NOT_LOADED = 'The game could not load its files: the connection may have dropped, '
+    + 'or the page was opened from disk rather than from a web server.';
+
   // Says on the page, in words a player understands, why there is no game; the details after.
   function failed(sentence, detail) {
     stopped = true;
@@ -520,7 +523,7 @@ var Module = (function () {
 
   // Before the game runs, any error is its files failing to load.
   window.addEventListener('error', (e) => {
-    if (!M) failed('The game could not load its files: the connection may have dropped.', e.message);
+    if (!M) failed(NOT_LOADED, e.message);
   });
 
   window.addEventListener('keydown', onKeyDown);
@@ -532,7 +535,9 @@ var Module = (function () {
     print: (t) => console.log(t),
     printErr: (t) => console.warn(t),
     setStatus: () => {},
-    onAbort: (what) => failed('The game stopped because of an error.', String(what)),
+    // Before the game runs, an abort is its .wasm failing to arrive (an Event, not an Error).
+    onAbort: (what) => failed(M ? 'The game stopped because of an error.' : NOT_LOADED,
+      what instanceof Event ? `${what.type} while loading ${what.target?.responseURL || 'gorbin.wasm'}` : String(what)),
     onRuntimeInitialized() {
       M = Module;
       try {
