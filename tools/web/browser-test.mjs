@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page in a real browser: Debian's headless chromium with a fresh profile plays one game
 // on the built site, through real key and mouse events, and reads the game through
-// window.gorbin.dump() (the headless runner's dump):
+// window.gorbin.dump() (the game's values under the names the headless runner's dump gives them):
 //   the title; a game started with the keys; a stone thrown straight up, which clears a group;
 //   the canvas as the screen shows it against the frame the game presented; the hero standing
 //   under a guard until it hits him; initials typed into the hall of fame; "Play sound" turned
@@ -26,6 +26,7 @@ if (!siteDir || !outDir) {
 const PLAYING = 0, HALL_OF_FAME = 3, TITLE = 5, LEVEL_CODE = 6, GAME_OVER = 8, INITIALS = 11;
 const INITIALS_TYPED = 'WEB';  // no letter of it is a game key
 const SOUND_ITEM = 'Play sound', CHECK = '\u2713';
+const DO_FULL_SCREEN = 1, DO_STRETCH = 16;  // display options that draw the surface otherwise
 const WHOLE_RUN_MS = 150000;
 
 let page = null;
@@ -132,7 +133,7 @@ async function checkScreenShowsFrame() {
   const rgba = Buffer.from(frame.rgba, 'base64');
   const [x, y, width, height, canvasWidth, dpr] = frame.canvas;
   check(dpr === 1 && canvasWidth === Math.round(width), `the canvas is ${canvasWidth} pixels for ${width} CSS pixels at ${dpr}`);
-  check((frame.options & (1 | 16)) === 0, `display options ${frame.options}: full screen or stretched`);
+  check((frame.options & (DO_FULL_SCREEN | DO_STRETCH)) === 0, `display options ${frame.options}: full screen or stretched`);
 
   // A frame of the play screen has pictures on it: a flat one would match a blank canvas.
   const colours = new Set();
@@ -211,7 +212,7 @@ async function play(url) {
 
   let score = 0;
   await step('a stone thrown straight up flies and clears a group', async () => {
-    const stones = 'StoneGrid.flat().filter((kind) => kind !== 0).length';
+    const stones = (d) => d.StoneGrid.flat().filter((kind) => kind !== 0).length;
     // Each key once the stones have slid in and the aim has settled, so the stone lands where
     // the aim shows.
     await waitFor('the stones in place', ['MapSlide'], (d) => d.MapSlide === false, 5000);
@@ -219,7 +220,7 @@ async function play(url) {
     await waitFor('the aim to settle', ['ArcLift'], (d) => d.ArcLift === 0, 3000);
     await tapUntil('ArrowUp', 'the aim straight up', ['AimStraight'], (d) => d.AimStraight === 1, 3000);
     await waitFor('the aim to settle', ['ArcLift'], (d) => d.ArcLift === 0, 3000);
-    const stonesBefore = await page.evaluate(`window.gorbin.dump().${stones}`);
+    const stonesBefore = stones(await dump('StoneGrid'));
     // The throw; the page stops drawing as soon as the stone has left, so the canvas holds a
     // frame with it in the air.
     await page.press('Space');
@@ -235,10 +236,10 @@ async function play(url) {
     } finally {
       await page.evaluate('window.gorbinTest.frozen = false');
     }
-    const cleared = await waitFor('the stone to land and clear a group', ['Score', 'GameState'], (d) => d.Score >= 1000, 8000);
+    const cleared = await waitFor(`the stone to land and clear a group (${stonesBefore} stones before)`,
+      ['Score', 'StoneGrid'], (d) => stones(d) < stonesBefore && d.Score > 0, 8000);
     score = cleared.Score;
-    const stonesAfter = await page.evaluate(`window.gorbin.dump().${stones}`);
-    check(stonesAfter < stonesBefore, `the stones: ${stonesBefore} before the throw, ${stonesAfter} after`);
+    const stonesAfter = stones(cleared);
     check(score >= hall.HallScores[hall.HallScores.length - 1],
       `${score} points do not enter the hall of fame (${hall.HallScores})`);
     return `${score} points, ${stonesBefore - stonesAfter} stones fewer`;
@@ -269,7 +270,7 @@ async function play(url) {
     check(await page.until(`[...document.querySelectorAll('#menubar .item')].some((e) =>
       e.querySelector('.caption').textContent === ${JSON.stringify(SOUND_ITEM)} && e.querySelector('.check').textContent === '')`, 3000),
     `"${SOUND_ITEM}" still shows its check mark`);
-    check(await storedSound() === 0, `the store holds soundfx ${await storedSound()}`);
+    check(await storedSound() === 0, `the page's store holds soundfx ${await storedSound()}, not 0`);
   });
 
   await step('a reload keeps the hall of fame and the setting', async () => {
@@ -287,40 +288,39 @@ async function play(url) {
   });
 }
 
-// The browser asks for /favicon.ico by itself when a page names no icon; that 404 is the
-// browser's, not the page's.
-const pageProblems = () => page.problems.filter((p) => !/Failed to load resource.*\/favicon\.ico\)$/.test(p));
-
 const started = Date.now();
 mkdirSync(outDir, { recursive: true });
 const site = await serveSite(siteDir);
 let browser = null, failure = null;
+const timers = [];
 try {
-  browser = await launchChromium({ executable: chromium });
-  page = await openPage(browser);
-  let problemsSeen = 0;
-  // Errors fail the run as soon as they come, not only at its end.
-  const watch = setInterval(() => {
-    const problems = pageProblems();
-    if (problems.length > problemsSeen) { problemsSeen = problems.length; failure ??= new Error(`the console: ${problems.join('\n  ')}`); }
-  }, 100);
-  const watchdog = new Promise((_, fail) => setTimeout(() => fail(new Error(`the run took over ${WHOLE_RUN_MS / 1000} s`)), WHOLE_RUN_MS).unref());
-  const errors = new Promise((_, fail) => { const t = setInterval(() => { if (failure) { clearInterval(t); fail(failure); } }, 100); t.unref(); });
-  try {
-    await Promise.race([play(`${site.url}gorbin.html`), watchdog, errors]);
-  } finally {
-    clearInterval(watch);
-  }
-  const problems = pageProblems();
-  check(problems.length === 0, `the console: ${problems.join('\n  ')}`);
+  // A console error fails the run as soon as it comes; so does a run that takes too long.
+  const stop = new Promise((_, fail) => {
+    timers.push(setInterval(() => {
+      if (page?.problems.length) fail(new Error(`the console: ${page.problems.join('\n  ')}`));
+    }, 100));
+    timers.push(setTimeout(() => fail(new Error(`the run took over ${WHOLE_RUN_MS / 1000} s`)), WHOLE_RUN_MS));
+  });
+  const playing = (async () => {
+    browser = await launchChromium({ executable: chromium });
+    page = await openPage(browser);
+    await play(`${site.url}gorbin.html`);
+  })();
+  // Whichever loses the race ends unheard.
+  playing.catch(() => {});
+  stop.catch(() => {});
+  await Promise.race([playing, stop]);
+  check(page.problems.length === 0, `the console: ${page.problems.join('\n  ')}`);
 } catch (e) {
   failure = e;
+} finally {
+  timers.forEach(clearTimeout);
 }
 
 if (failure) {
   console.log(`FAILED: ${failure.message}`);
   if (page) {
-    for (const p of pageProblems()) console.log(`  ${p}`);
+    for (const p of page.problems) if (!failure.message.includes(p)) console.log(`  ${p}`);
     try {
       const file = join(outDir, 'browser-test-failure.png');
       writeFileSync(file, await page.screenshot());
@@ -330,7 +330,7 @@ if (failure) {
   if (browser) {
     const file = join(outDir, 'chromium.log');
     writeFileSync(file, browser.log());
-    console.log(`chromium's output (all of it in ${file}):\n${browser.log().split('\n').slice(-30).join('\n')}`);
+    console.log(`chromium's output, the end (all of it in ${file}):\n${browser.log().trimEnd().split('\n').slice(-15).join('\n')}`);
   }
 }
 if (browser) await browser.close();
