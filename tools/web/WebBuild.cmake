@@ -35,7 +35,7 @@ endif()
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# Its one test, the runner's parity, is added with the targets below.
+# Its tests, the runner's parity and the page in a browser, are added with the targets below.
 enable_testing()
 
 # The built-in pictures and Data/ as the native build made them.
@@ -72,4 +72,15 @@ function(gorbin_web_targets)
   add_test(NAME web.headless_parity
     COMMAND ${CMAKE_SOURCE_DIR}/tools/web/parity ${GORBIN_MAIN_BUILD} ${CMAKE_BINARY_DIR})
   set_tests_properties(web.headless_parity PROPERTIES TIMEOUT 900)
+
+  # The page in Debian's headless chromium: one game played through real keys, the canvas, the
+  # hall of fame and a setting kept over a reload (about 20 s). A missing chromium fails it.
+  find_program(GORBIN_CHROMIUM NAMES chromium chromium-browser)
+  if(NOT GORBIN_CHROMIUM)
+    set(GORBIN_CHROMIUM chromium)
+  endif()
+  add_test(NAME web.browser
+    COMMAND ${GORBIN_NODE} ${CMAKE_SOURCE_DIR}/tools/web/browser-test.mjs
+      ${CMAKE_BINARY_DIR}/site ${CMAKE_BINARY_DIR}/browser-test ${GORBIN_CHROMIUM})
+  set_tests_properties(web.browser PROPERTIES TIMEOUT 300)
 endfunction()
