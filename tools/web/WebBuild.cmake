@@ -64,6 +64,7 @@ function(gorbin_web_targets)
   # build's help pages.
   set(GORBIN_WEB_DATA_DIR ${GORBIN_DATA_DIR})
   set(GORBIN_WEB_HELP_DIR ${GORBIN_MAIN_BUILD}/help)
+  set(GORBIN_WEB_ICON ${GORBIN_MAIN_BUILD}/icons/64x64/apps/org.zephsoft.Gorbin.png)
   add_subdirectory(${CMAKE_SOURCE_DIR}/src/frontends/web ${CMAKE_BINARY_DIR}/frontends/web)
   add_dependencies(gorbin-web gorbin_data_files)
 

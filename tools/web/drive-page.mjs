@@ -100,10 +100,6 @@ function keyFields(code) {
   return { code, key, text };
 }
 
-// The browser asks for /favicon.ico by itself when a page names no icon: its 404 is not the
-// page's error.
-const isFaviconEntry = (entry) => entry.source === 'network' && /^https?:\/\/[^/]+\/favicon\.ico$/.test(entry.url ?? '');
-
 // A new tab, attached in flat mode. `problems` gathers console errors and uncaught exceptions
 // from then on; `onConsole` sees every console message (type, text).
 export async function openPage(browser, { onConsole = () => {} } = {}) {
@@ -122,7 +118,7 @@ export async function openPage(browser, { onConsole = () => {} } = {}) {
     } else if (method === 'Runtime.exceptionThrown') {
       const details = params.exceptionDetails;
       problems.push(`uncaught: ${details.exception?.description ?? details.text}`);
-    } else if (method === 'Log.entryAdded' && params.entry.level === 'error' && !isFaviconEntry(params.entry)) {
+    } else if (method === 'Log.entryAdded' && params.entry.level === 'error') {
       // The browser's own errors: a file that failed to load, a blocked request ...
       problems.push(`browser: ${params.entry.text}${params.entry.url ? ` (${params.entry.url})` : ''}`);
     } else if (method === 'Page.loadEventFired') {

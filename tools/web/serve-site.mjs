@@ -26,7 +26,12 @@ const TYPES = {
 export function serveSite(folder, port = 0) {
   const root = resolve(folder);
   const server = createServer((request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    let path;
+    try {
+      path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    } catch (e) {
+      return answer(response, 400);
+    }
     let file = resolve(join(root, path));
     if (file !== root && !file.startsWith(root + sep)) return answer(response, 403);
     if (request.method !== 'GET' && request.method !== 'HEAD') return answer(response, 405);
@@ -67,6 +72,12 @@ if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.ur
     console.error('usage: node serve-site.mjs FOLDER [PORT]');
     process.exit(2);
   }
-  const { url } = await serveSite(folder, Number(port ?? 0));
-  console.log(`serving ${resolve(folder)} at ${url}`);
+  try {
+    const { url } = await serveSite(folder, Number(port ?? 0));
+    console.log(`Serving ${resolve(folder)} at ${url}`);
+  } catch (e) {
+    console.error(e.code === 'EADDRINUSE' ? `Port ${port} is taken: stop what serves there, or give another port.`
+      : e.message);
+    process.exit(1);
+  }
 }
