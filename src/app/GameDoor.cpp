@@ -78,3 +78,31 @@ const Bitmap& GameDoor::Surface() const { return game_.DXDraw1.Surface; }
 std::vector<std::string> GameDoor::DisplayOptionNames() const { return game_.DXDraw1.OptionNames(); }
 const TSpriteEngine& GameDoor::Sprites() const { return game_.DXSpriteEngine1; }
 Json::Object GameDoor::DumpGlobals() const { return game_.DumpGlobals(); }
+
+Json::Object GameDoor::DumpAll(FrontEndFields frontEnd) const {
+    Json::Object fields = DumpGlobals();
+    const Bitmap& surface = Surface();
+    Json::Array sprites;
+    const TSpriteEngine& engine = Sprites();
+    int living = 0;
+    for (int i = 0; i < engine.Count(); ++i) {
+        const TSprite& s = engine.At(i);
+        if (!s.Dead()) ++living;
+        sprites.push_back(Json::Array{s.ClassName(), s.X, s.Y, s.Z(), s.Visible, s.Dead()});
+    }
+    const MailForm* form = frontEnd.MailWindow;
+    fields.insert(fields.end(), {
+        {"tick", frontEnd.Ticks},
+        {"surface", Json::Array{surface.Width(), surface.Height()}},
+        {"window", Json::Array{frontEnd.WindowWidth, frontEnd.WindowHeight}},
+        {"displayOptions", Json::ArrayOf(DisplayOptionNames())},
+        {"timer", TimerEnabled()},
+        {"sprites", living},
+        {"spriteList", std::move(sprites)},
+        {"sounds", Json::ArrayOf(frontEnd.Sounds)},
+        {"messages", Json::ArrayOf(frontEnd.Messages)},
+        {"mailWindow", Json::Object{{"open", form != nullptr},
+                                    {"page", form ? Json(MailPageName(form->ActivePage)) : Json()}}},
+    });
+    return fields;
+}

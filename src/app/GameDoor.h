@@ -13,6 +13,7 @@
 #include "platform/Json.h"
 
 class Bitmap;
+class MailForm;
 class MainMenu;
 class TForm1;
 class TSpriteEngine;
@@ -86,6 +87,16 @@ public:
     const TSpriteEngine& Sprites() const;
     // Every long-lived value of the game by its name, in the published order.
     Json::Object DumpGlobals() const;
+    // What only the front end knows, for a full dump.
+    struct FrontEndFields {
+        long long Ticks = 0;  // ticks run
+        int WindowWidth = 0, WindowHeight = 0;
+        std::vector<std::string> Sounds, Messages;  // waves started and boxes shown since the last dump
+        const MailForm* MailWindow = nullptr;  // the mail window showing, if any
+    };
+    // The game's values, then the screen, the sprites and the front end's fields: the headless
+    // runner's `dump` and the page's gorbin.dump() give the same fields in the same order.
+    Json::Object DumpAll(FrontEndFields frontEnd) const;
 
 private:
     TForm1& game_;

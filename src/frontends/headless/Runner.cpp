@@ -225,31 +225,15 @@ private:
     }
 
     Json::Object AllFields() {
-        Json::Object fields = door_->DumpGlobals();
-        const Bitmap& surface = door_->Surface();
-        Json::Array sprites;
-        const TSpriteEngine& engine = door_->Sprites();
-        int living = 0;
-        for (int i = 0; i < engine.Count(); ++i) {
-            const TSprite& s = engine.At(i);
-            if (!s.Dead()) ++living;
-            sprites.push_back(Json::Array{s.ClassName(), s.X, s.Y, s.Z(), s.Visible, s.Dead()});
-        }
-        const MailForm* form = platform_.Forms.Showing;
         const auto& played = platform_.Sound.Played;
         const auto& shown = platform_.Boxes.Shown;
-        fields.insert(fields.end(), {
-            {"tick", ticks_},
-            {"surface", Json::Array{surface.Width(), surface.Height()}},
-            {"window", Json::Array{platform_.Window.OuterWidth(), platform_.Window.OuterHeight()}},
-            {"displayOptions", Json::ArrayOf(door_->DisplayOptionNames())},
-            {"timer", door_->TimerEnabled()},
-            {"sprites", living},
-            {"spriteList", std::move(sprites)},
-            {"sounds", Json::ArrayOf(std::vector<std::string>(played.begin() + soundsSeen_, played.end()))},
-            {"messages", Json::ArrayOf(std::vector<std::string>(shown.begin() + messagesSeen_, shown.end()))},
-            {"mailWindow", Json::Object{{"open", form != nullptr},
-                                        {"page", form ? Json(MailPageName(form->ActivePage)) : Json()}}},
+        Json::Object fields = door_->DumpAll({
+            .Ticks = ticks_,
+            .WindowWidth = platform_.Window.OuterWidth(),
+            .WindowHeight = platform_.Window.OuterHeight(),
+            .Sounds = {played.begin() + soundsSeen_, played.end()},
+            .Messages = {shown.begin() + messagesSeen_, shown.end()},
+            .MailWindow = platform_.Forms.Showing,
         });
         soundsSeen_ = played.size();
         messagesSeen_ = shown.size();
