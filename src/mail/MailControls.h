@@ -44,3 +44,12 @@ inline constexpr MailControl MailControls[] = {
 
 // The control of that name; every name a front end asks for is in the table.
 const MailControl& MailControlNamed(std::string_view name);
+
+// What the player entered into a control, by its name, as a front end hands it over: the text
+// of an edit, the note's whole text (split into its lines here), "on" or "off" for the check
+// box. False for a control that takes no entry.
+bool EnterMailValue(MailForm& form, std::string_view control, const std::string& value);
+
+// A click on a control by its name: the two buttons and the stop picture run their handlers.
+// False for a control that takes no click.
+bool ClickMailControl(MailForm& form, std::string_view control);
