@@ -230,7 +230,7 @@ std::string FormJson(const MailForm& form) {
         controls.push_back(std::move(o));
     }
     std::string note;
-    for (const std::string& line : form.Memo1) note += (note.empty() ? "" : "\n") + line;
+    for (std::size_t i = 0; i < form.Memo1.size(); ++i) note += (i ? "\n" : "") + form.Memo1[i];
     Json::Object values;
     values.emplace_back("Edit1", form.Edit1);
     values.emplace_back("Edit2", form.Edit2);
