@@ -26,6 +26,7 @@
 #include "frontends/headless/HeadlessPlatform.h"
 #include "frontends/headless/Runner.h"
 #include "platform/mail/CurlMail.h"
+#include "platform/mail/MailtoMail.h"
 #include "TestFiles.h"
 
 namespace fs = std::filesystem;
@@ -511,6 +512,52 @@ TEST(TForm2, APressWhileSendingIsIgnoredAndTheHoldOnPageShows) {
     EXPECT_EQ(pageDuring, MailPage::TabSheet3);
     EXPECT_TRUE(visibleDuring);
     EXPECT_EQ(game.Messages(), std::vector<std::string>{kThanks});
+}
+
+// A browser hands the mail to the player's mail program: the same checks and mail, but the game
+// cannot know it went out, so no thanks.
+TEST(TForm2, HandedToTheMailProgramTheWindowClosesWithoutTheThanks) {
+    struct Case {
+        const char* Edit1;
+        const char* Edit2;
+        std::vector<std::string> Messages;
+        bool Opens;
+    };
+    const Case cases[] = {
+        {"abcd", "Al", {kAddressMissing}, false},
+        {"abcde", "A", {kNameMissing}, false},
+        {"abcde", "Al", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.Edit1 << "\" / \"" << c.Edit2 << '"');
+        std::vector<std::string> opened;
+        MailtoMail mail([&](const std::string& link) { opened.push_back(link); });
+        Game game(mail);
+        game.main.Scores.HallNames[0] = "J\xF6rg & Co";
+        game.headless.Store.WriteString(MailSettings::Key, "MailTo", "scores@example.com");
+        auto form = FilledForm(game);
+        form->Edit1 = c.Edit1;
+        form->Edit2 = c.Edit2;
+        form->Button1Click();
+        EXPECT_EQ(game.Messages(), c.Messages);
+        EXPECT_EQ(form->ModalResult.has_value(), c.Opens);
+        EXPECT_EQ(form->Visible, !c.Opens);
+        if (!c.Opens) {
+            EXPECT_TRUE(opened.empty());
+            continue;
+        }
+        ASSERT_EQ(opened.size(), 1u);
+        const std::string mailText = form->MailText(FixedTime());
+        std::vector<std::string> lines;
+        for (std::size_t from = 0, at; (at = mailText.find("\r\n", from)) != std::string::npos; from = at + 2)
+            lines.push_back(mailText.substr(from, at - from));
+        MailMessage same;
+        same.To = {"scores@example.com"};
+        same.Subject = form->Subject(FixedTime());
+        same.Body = lines;
+        EXPECT_EQ(opened[0], MailtoLink(same));
+        EXPECT_NE(opened[0].find("1.1000---J%C3%B6rg%20%26%20Co%0D%0A"), std::string::npos) << opened[0];
+    }
 }
 
 TEST(TForm2, AbortAndTheStopPictureCloseWithoutSending) {

@@ -39,6 +39,8 @@ public:
     // Returns once the message is delivered; throws ESockError when it is not.
     void SendMail();
     void Disconnect() { connected_ = false; }
+    // Whether a SendMail that returned means the mail was delivered.
+    bool ConfirmsDelivery() const { return client_.ConfirmsDelivery(); }
 
 private:
     MailClient& client_;

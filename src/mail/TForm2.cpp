@@ -103,7 +103,8 @@ void TForm2::Button1Click() {
     }
     Visible = false;
     Main.Machine.Forms.Repaint(*this);
-    if (sent)
+    // Thanks only for a mail known to have gone out.
+    if (sent && NMSMTP1.ConfirmsDelivery())
         Main.ShowMessage(
             "Your Highscores have been sent to Zephsoft.\r\nThank you for your contribution !\r\n\r\n"
             "Greetings, your zephsoft team",

@@ -109,6 +109,9 @@ public:
     // False with a reason when the message was not accepted: refused, timed out, cut off
     // or answered with an error.
     virtual bool Send(const MailMessage& message, std::string& error) = 0;
+    // False for a client that only hands the mail to the player's own mail program: whether
+    // it ever goes out is not known here, so the game must not say it was sent.
+    virtual bool ConfirmsDelivery() const { return true; }
 };
 
 enum class MailPage { TabSheet2, TabSheet3 };

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "frontends/desktop/Recorder.h"
+#include "mail/MailControls.h"
 
 namespace {
 
@@ -37,23 +38,28 @@ QFont PixelFont(int pixels, bool bold = false) {
     return font;
 }
 
-QLabel* AddLabel(QWidget* page, const char* name, const char* text, int x, int y, const QColor& colour,
-                 const QFont& font) {
-    auto* label = new QLabel(QString::fromLatin1(text), page);
+QString Caption(const char* name) { return QString::fromLatin1(MailControlNamed(name).Text); }
+
+// A label of the window's table: headings bold in the button-shadow grey, the rest dark grey.
+QLabel* AddLabel(QWidget* page, const char* name, const QFont& windowFont) {
+    const MailControl& c = MailControlNamed(name);
+    auto* label = new QLabel(QString::fromLatin1(c.Text), page);
     label->setObjectName(QString::fromLatin1(name));
-    label->setFont(font);
+    label->setFont(c.HeadingPixels ? PixelFont(c.HeadingPixels, true) : windowFont);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::WindowText, c.HeadingPixels ? kButtonShadow : kDarkGrey);
     label->setPalette(palette);
-    label->move(x, y);
+    label->move(c.X, c.Y);
     label->adjustSize();
     return label;
 }
 
+// Names the widget and puts it where the window's table has it.
 template <class W>
-W* Place(W* widget, const char* name, int x, int y, int w, int h) {
+W* Place(W* widget, const char* name) {
+    const MailControl& c = MailControlNamed(name);
     widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(x, y, w, h);
+    widget->setGeometry(c.X, c.Y, c.Width, c.Height);
     return widget;
 }
 
@@ -128,25 +134,24 @@ MailDialog::MailDialog(MailForm& form, QWidget& mainWindow)
     pageControl_->addWidget(tabSheet3_);
 
     QWidget* page = tabSheet2_;
-    AddLabel(page, "Label4", "Post your Highscores!", 32, 4, kButtonShadow, PixelFont(13, true));
-    AddLabel(page, "Label1", "Your email adress (required)", 8, 24, kDarkGrey, font());
-    auto* edit1 = Place(new QLineEdit(Latin1(form.Edit1), page), "Edit1", 8, 40, 129, 21);
-    AddLabel(page, "Label3", "Your name (required)", 8, 64, kDarkGrey, font());
-    auto* edit2 = Place(new QLineEdit(Latin1(form.Edit2), page), "Edit2", 8, 80, 129, 21);
-    auto* image1 = Place(new QLabel(page), "Image1", 152, 48, 49, 49);
+    AddLabel(page, "Label4", font());
+    AddLabel(page, "Label1", font());
+    auto* edit1 = Place(new QLineEdit(Latin1(form.Edit1), page), "Edit1");
+    AddLabel(page, "Label3", font());
+    auto* edit2 = Place(new QLineEdit(Latin1(form.Edit2), page), "Edit2");
+    auto* image1 = Place(new QLabel(page), "Image1");
     image1->setPixmap(LetterPicture());
     image1->setAttribute(Qt::WA_TranslucentBackground);
-    AddLabel(page, "Label2", "Additional info", 8, 104, kDarkGrey, font());
+    AddLabel(page, "Label2", font());
     QString note;
     for (const std::string& line : form.Memo1) note += Latin1(line) + QLatin1Char('\n');
     if (!note.isEmpty()) note.chop(1);
-    auto* memo1 = Place(new QPlainTextEdit(note, page), "Memo1", 8, 120, 201, 49);
+    auto* memo1 = Place(new QPlainTextEdit(note, page), "Memo1");
     memo1->setTabChangesFocus(true);
-    auto* checkBox1 =
-        Place(new QCheckBox(QStringLiteral("Sign me for the Zephsoft-newsletter"), page), "CheckBox1", 8, 176, 201, 17);
+    auto* checkBox1 = Place(new QCheckBox(Caption("CheckBox1"), page), "CheckBox1");
     checkBox1->setChecked(form.CheckBox1);
-    auto* button1 = Place(new QPushButton(QStringLiteral("Send Scores"), page), "Button1", 24, 200, 75, 17);
-    auto* button2 = Place(new QPushButton(QStringLiteral("Abort"), page), "Button2", 120, 200, 75, 17);
+    auto* button1 = Place(new QPushButton(Caption("Button1"), page), "Button1");
+    auto* button2 = Place(new QPushButton(Caption("Button2"), page), "Button2");
     // No default button: Enter in an edit sends nothing.
     button1->setAutoDefault(false);
     button2->setAutoDefault(false);
@@ -158,8 +163,8 @@ MailDialog::MailDialog(MailForm& form, QWidget& mainWindow)
     edit1->setFocus();
 
     page = tabSheet3_;
-    AddLabel(page, "Label6", "Please hold on....", 24, 96, kButtonShadow, PixelFont(20, true));
-    auto* image3 = Place(new ClickablePicture(page), "Image3", 96, 72, 25, 25);
+    AddLabel(page, "Label6", font());
+    auto* image3 = Place(new ClickablePicture(page), "Image3");
     image3->setPixmap(StopPicture());
     image3->raise();
     image3->OnClick = [this] { Run(&MailForm::Image3Click, "Image3"); };

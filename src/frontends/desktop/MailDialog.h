@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <functional>
 
+#include "mail/MailControls.h"
 #include "platform/Services.h"
 #include "platform/mail/CurlMail.h"
 
@@ -25,7 +26,7 @@ protected:
 
 class MailDialog : public QDialog {
 public:
-    static constexpr int ClientWidth = 223, ClientHeight = 234;
+    static constexpr int ClientWidth = MailClientWidth, ClientHeight = MailClientHeight;
 
     // Centred over `mainWindow`, whether that is showing or not.
     MailDialog(MailForm& form, QWidget& mainWindow);

@@ -10,6 +10,7 @@
 
 #include "app/GameDoor.h"
 #include "app/TForm1.h"
+#include "mail/MailControls.h"
 #include "platform/Png.h"
 #include "platform/Quoting.h"
 #include "frontends/headless/HeadlessPlatform.h"
@@ -175,17 +176,8 @@ public:
             case V::Start:
                 door_->StartGameAt(std::uint32_t(2 * (c.Count - 1)));
                 break;
-            case V::Form:
-                if (c.Control == "Edit1") form->Edit1 = c.Value;
-                else if (c.Control == "Edit2") form->Edit2 = c.Value;
-                else if (c.Control == "Memo1") form->Memo1 = MemoLines(c.Value);
-                else form->CheckBox1 = c.Value == "on";
-                break;
-            case V::Click:
-                if (c.Control == "Button1") form->Button1Click();
-                else if (c.Control == "Button2") form->Button2Click();
-                else form->Image3Click();
-                break;
+            case V::Form: EnterMailValue(*form, c.Control, c.Value); break;
+            case V::Click: ClickMailControl(*form, c.Control); break;
             case V::Dump: return Dump(c.Names, error);
             case V::Screenshot:
                 if (!SavePng(c.Text, door_->Surface())) {

@@ -28,10 +28,14 @@
 //     was up), the "start" wave (no tick during it).
 // A box is an HTML <dialog> with exactly the buttons the game names; the page writes the
 // chosen button into gorbin_answer_box, which ends the sleep.
-// The mail window (not on the page yet) must not sleep the same way: its handlers show boxes
-// ("Please enter your Name"), and a box cannot sleep inside the window's sleep. Its ShowModal
-// should sleep in short steps and, between them, run what the page queued (field edits, a
-// button's click) itself, outside any sleep, so a handler's box sleeps as any other box does.
+// The mail window is a form on the page, and it cannot sleep the same way: its handlers show
+// boxes ("Please enter your Name"), and a box cannot sleep inside the window's sleep. So its
+// ShowModal sleeps in short steps; the page writes the player's typing straight into the form
+// (plain calls, which run while it sleeps) and queues a click, which ShowModal runs itself
+// between two sleeps, outside any sleep, so that a handler's box sleeps as any other box does.
+// "Send Scores" hands the mail to the player's own mail program as a mailto: link
+// (platform/mail/MailtoMail): the page cannot speak SMTP, and since it cannot know whether the
+// mail goes out, no thanks follow.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -52,7 +56,9 @@
 #include "platform/MemoryStore.h"
 #include "platform/Menu.h"
 #include "platform/Services.h"
+#include "platform/mail/MailtoMail.h"
 #include "frontends/web/WebKeys.h"
+#include "mail/MailControls.h"
 
 namespace {
 
@@ -87,11 +93,15 @@ EM_JS(char*, PageLoadStore, (), {
 EM_JS(void, PageSaveStore, (const char* text), { Module.gorbinPage.saveStore(Module.gorbinPage.latin1(text)); });
 EM_JS(void, PageOpenUrl, (const char* url), { Module.gorbinPage.openUrl(Module.gorbinPage.latin1(url)); });
 EM_JS(void, PageOpenHelp, (), { Module.gorbinPage.openHelp(); });
+EM_JS(void, PageOpenMail, (const char* link), { Module.gorbinPage.openMail(UTF8ToString(link)); });
+EM_JS(void, PageShowForm, (const char* json), { Module.gorbinPage.showForm(JSON.parse(UTF8ToString(json))); });
+EM_JS(void, PageSyncForm, (const char* page, int visible), { Module.gorbinPage.syncForm(UTF8ToString(page), visible); });
+EM_JS(void, PageCloseForm, (), { Module.gorbinPage.closeForm(); });
 EM_JS(void, PageDownloadSnapshot, (const std::uint8_t* bytes, int size),
       { Module.gorbinPage.downloadSnapshot(HEAPU8.slice(bytes, bytes + size)); });
 
 // What the call that sleeps now waits for; while one sleeps, nothing else may.
-enum class Sleep { None, Box, Wave };
+enum class Sleep { None, Box, Wave, Form };
 Sleep sleeping = Sleep::None;
 
 class WebWindow : public WindowHost {
@@ -202,22 +212,86 @@ public:
     void OpenHelp() override { PageOpenHelp(); }
 };
 
-// The mail window is not on the page yet: it closes as the system would close it.
+// The mail window as a form on the page: its controls from the window's table, with what the
+// form holds now.
+std::string FormJson(const MailForm& form) {
+    Json::Array controls;
+    for (const MailControl& c : MailControls) {
+        Json::Object o;
+        o.emplace_back("name", c.Name);
+        o.emplace_back("page", MailPageName(c.Page));
+        o.emplace_back("kind", MailControlKindName(c.Kind));
+        o.emplace_back("text", c.Text);
+        o.emplace_back("x", c.X);
+        o.emplace_back("y", c.Y);
+        o.emplace_back("width", c.Width);
+        o.emplace_back("height", c.Height);
+        o.emplace_back("heading", c.HeadingPixels);
+        controls.push_back(std::move(o));
+    }
+    std::string note;
+    for (std::size_t i = 0; i < form.Memo1.size(); ++i) note += (i ? "\n" : "") + form.Memo1[i];
+    Json::Object values;
+    values.emplace_back("Edit1", form.Edit1);
+    values.emplace_back("Edit2", form.Edit2);
+    values.emplace_back("Memo1", note);
+    values.emplace_back("CheckBox1", form.CheckBox1);
+    Json::Object o;
+    o.emplace_back("caption", form.Caption);
+    o.emplace_back("width", MailClientWidth);
+    o.emplace_back("height", MailClientHeight);
+    o.emplace_back("page", MailPageName(form.ActivePage));
+    o.emplace_back("controls", std::move(controls));
+    o.emplace_back("values", std::move(values));
+    return Json(std::move(o)).Dump();
+}
+
+// See the top of this file for how the window waits.
 class WebForms : public FormHost {
 public:
     void ShowModal(MailForm& form) override {
-        if (!form.ModalResult) form.ModalResult = MsgButton::Cancel;
+        // Only one call can sleep: a window opened inside another's wait closes at once, as
+        // the system would close it.
+        if (sleeping != Sleep::None || showing_) {
+            if (!form.ModalResult) form.ModalResult = MsgButton::Cancel;
+            return;
+        }
+        showing_ = &form;
+        clicked_.clear();
+        PageShowForm(FormJson(form).c_str());
+        while (!form.ModalResult) {
+            if (!clicked_.empty()) {
+                const std::string control = std::move(clicked_);
+                clicked_.clear();
+                ClickMailControl(form, control);
+                Repaint(form);
+                continue;
+            }
+            sleeping = Sleep::Form;
+            emscripten_sleep(10);
+            sleeping = Sleep::None;
+        }
+        PageCloseForm();
+        showing_ = nullptr;
     }
-    void Repaint(MailForm&) override {}
-};
+    void Repaint(MailForm& form) override {
+        if (&form == showing_) PageSyncForm(MailPageName(form.ActivePage), form.Visible ? 1 : 0);
+    }
+    // The player's typing and ticking, written into the form as it happens.
+    bool Enter(const std::string& control, const std::string& value) {
+        return showing_ && EnterMailValue(*showing_, control, value);
+    }
+    // A click runs once the window's wait comes round; none while a handler runs (its box is
+    // up, or the first press is still sending).
+    bool Click(const std::string& control) {
+        if (!showing_ || sleeping != Sleep::Form || !clicked_.empty()) return false;
+        clicked_ = control;
+        return true;
+    }
 
-// Never sends: a page cannot speak SMTP.
-class NoMail : public MailClient {
-public:
-    bool Send(const MailMessage&, std::string& error) override {
-        error = "mail cannot be sent from a web page";
-        return false;
-    }
+private:
+    MailForm* showing_ = nullptr;
+    std::string clicked_;
 };
 
 struct WebGame {
@@ -226,7 +300,7 @@ struct WebGame {
     WebSound Sound;
     WebStore Store;
     WebShell Desktop;
-    NoMail Mail;
+    MailtoMail Mail{[](const std::string& link) { PageOpenMail(link.c_str()); }};
     WebForms Forms;
     Platform Machine{Window, Boxes, Sound, Store, Desktop, "/Data", std::nullopt, Mail, Forms};
     TForm1 Game{Machine};
@@ -368,6 +442,13 @@ EMSCRIPTEN_KEEPALIVE void gorbin_pads_released() {
 }
 
 EMSCRIPTEN_KEEPALIVE void gorbin_answer_box(int button) { boxAnswer = button; }
+
+// The mail window's controls: what the player entered (8-bit Western characters) and clicks.
+EMSCRIPTEN_KEEPALIVE int gorbin_form_value(const char* control, const char* value) {
+    return web && web->Forms.Enter(control, value) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int gorbin_form_click(const char* control) { return web && web->Forms.Click(control) ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE const char* gorbin_menu() {
     if (!web) return "[]";

@@ -48,6 +48,28 @@ var Module = (function () {
   }
   const heldKey = (code, down) => callWithStrings(M._gorbin_held_key, [code], down ? 1 : 0);
 
+  // The same with the strings as the game's 8-bit Western characters: a character Latin-1
+  // has no place for becomes '?', as the desktop's edits make it.
+  function callWithLatin1(exported, strings, ...numbers) {
+    const pointers = strings.map((text) => {
+      const p = M._malloc(text.length + 1);
+      for (let i = 0; i < text.length; i++) {
+        const c = text.charCodeAt(i);
+        M.HEAPU8[p + i] = c < 256 ? c : 63;
+      }
+      M.HEAPU8[p + text.length] = 0;
+      return p;
+    });
+    try {
+      return exported(...pointers, ...numbers);
+    } finally {
+      pointers.forEach((p) => M._free(p));
+    }
+  }
+
+  // A modal window of the page is up (a box or the mail window): the game's keys stay away.
+  const modalOpen = () => $('box').open || $('mail').open;
+
   // ---- the canvas ----------------------------------------------------------------------------
 
   const canvas = $('screen'), area = $('area');
@@ -155,7 +177,7 @@ var Module = (function () {
   // Game controllers with the standard mapping, read before each tick.
   function pollPads() {
     if (!navigator.getGamepads) return;
-    const listening = !$('box').open && !document.hidden;
+    const listening = !modalOpen() && !document.hidden;
     for (const pad of navigator.getGamepads()) {
       if (!pad || pad.mapping !== 'standard' || pad.index > 15) continue;
       let buttons = 0;
@@ -195,7 +217,7 @@ var Module = (function () {
   function onKeyDown(e) {
     startAudio();
     syncFullScreen();
-    if (!M || $('box').open || gameEnded) return;
+    if (!M || modalOpen() || gameEnded) return;
     if (menuOpen() && e.code === 'Escape') { closeMenus(); e.preventDefault(); return; }
     // The window's own keys, as on the desktop: F1 opens the help as Help, Contents does; F11
     // and Alt+Enter switch full screen, but only between games (the command ends a running
@@ -341,10 +363,12 @@ var Module = (function () {
 
   // ---- boxes ---------------------------------------------------------------------------------
 
+  let focusBeforeBox = null;
   function showBox(text, kind, buttonNames) {
     releaseKeys();
     closeMenus();
     const box = $('box');
+    focusBeforeBox = document.activeElement;
     box.querySelector('.box-text').textContent = text.replace(/\r\n/g, '\n');
     box.querySelector('.box-icon').className = 'box-icon ' + (ICONS[kind] || '');
     const row = box.querySelector('.box-buttons');
@@ -366,7 +390,116 @@ var Module = (function () {
   function answer(name) {
     $('box').close();
     M._gorbin_answer_box(BUTTONS.indexOf(name));
+    // Back where the player was: the mail window's control, or the game.
+    (focusBeforeBox && $('mail').contains(focusBeforeBox) && $('mail').open ? focusBeforeBox : area).focus();
+  }
+
+  // ---- the mail window -----------------------------------------------------------------------
+
+  // The game's table of its controls, placed in pixels as on the desktop; what the player types
+  // goes into the game's form as it happens, and a click is queued for the window's wait.
+  const SVG = 'http://www.w3.org/2000/svg';
+  const PICTURES = {
+    // A letter on its way, with a star for the scores it carries.
+    Image1: '<rect x="3.5" y="14.5" width="42" height="28" fill="#faf8ec" stroke="#46465a" stroke-width="1.5"/>' +
+      '<path d="M3.5 14.5 L24.5 30.5 L45.5 14.5" fill="none" stroke="#46465a" stroke-width="1.5"/>' +
+      '<path d="M37 2 L39.6 8.4 L46.5 8.9 L41.2 13.3 L42.9 20 L37 16.4 L31.1 20 L32.8 13.3 L27.5 8.9 L34.4 8.4 Z" ' +
+      'fill="#ffc828" stroke="#966400"/>',
+    // A round stop sign; clicking it closes the window.
+    Image3: '<circle cx="12.5" cy="12.5" r="11" fill="#c81e1e" stroke="#780000"/>' +
+      '<path d="M8 8 L17 17 M17 8 L8 17" stroke="#fff" stroke-width="3" stroke-linecap="round"/>',
+  };
+
+  function showForm(form) {
+    releaseKeys();
+    closeMenus();
+    const win = $('mail');
+    win.textContent = '';
+    win.setAttribute('aria-label', form.caption);
+    win.style.width = form.width + 'px';
+    win.style.height = form.height + 'px';
+    const pages = {};
+    let first = null;
+    for (const c of form.controls) {
+      if (!pages[c.page]) {
+        pages[c.page] = document.createElement('div');
+        pages[c.page].className = 'mail-page';
+        pages[c.page].dataset.page = c.page;
+        win.appendChild(pages[c.page]);
+      }
+      const element = mailControl(c, form.values);
+      element.id = 'mail-' + c.name;
+      element.style.left = c.x + 'px';
+      element.style.top = c.y + 'px';
+      if (c.width) { element.style.width = c.width + 'px'; element.style.height = c.height + 'px'; }
+      if (c.heading) { element.classList.add('heading'); element.style.fontSize = c.heading + 'px'; }
+      pages[c.page].appendChild(element);
+      if (!first && (c.kind === 'edit' || c.kind === 'memo')) first = element;
+    }
+    // Escape does not close it; only its own controls do.
+    win.oncancel = (e) => e.preventDefault();
+    syncForm(form.page, 1);
+    win.showModal();
+    if (first) first.focus();
+  }
+
+  function mailControl(c, values) {
+    const enter = (value) => callWithLatin1(M._gorbin_form_value, [c.name, value]);
+    const click = () => callWithLatin1(M._gorbin_form_click, [c.name]);
+    let element;
+    if (c.kind === 'label') {
+      element = document.createElement('span');
+      element.textContent = c.text;
+    } else if (c.kind === 'edit' || c.kind === 'memo') {
+      element = document.createElement(c.kind === 'edit' ? 'input' : 'textarea');
+      if (c.kind === 'edit') element.type = 'text';
+      element.spellcheck = false;
+      element.value = values[c.name] || '';
+      element.addEventListener('input', () => enter(element.value));
+    } else if (c.kind === 'checkbox') {
+      element = document.createElement('label');
+      const box = document.createElement('input');
+      box.type = 'checkbox';
+      box.checked = !!values[c.name];
+      box.addEventListener('change', () => enter(box.checked ? 'on' : 'off'));
+      element.append(box, document.createTextNode(c.text));
+    } else if (c.kind === 'button') {
+      element = document.createElement('button');
+      element.type = 'button';
+      element.textContent = c.text;
+      element.addEventListener('click', click);
+    } else {
+      element = document.createElementNS(SVG, 'svg');
+      element.setAttribute('viewBox', `0 0 ${c.width} ${c.height}`);
+      element.innerHTML = PICTURES[c.name] || '';
+      element.addEventListener('mousedown', (e) => { if (e.button === 0) click(); });
+    }
+    element.classList.add('mail-' + c.kind);
+    return element;
+  }
+
+  // The page the game shows now; hidden, the window is gone though the game's call runs on.
+  function syncForm(pageName, visible) {
+    const win = $('mail');
+    for (const page of win.querySelectorAll('.mail-page')) page.hidden = page.dataset.page !== pageName;
+    if (!visible && win.open) win.close();
+  }
+
+  function closeForm() {
+    const win = $('mail');
+    if (win.open) win.close();
+    win.textContent = '';
     area.focus();
+  }
+
+  // The player's own mail program takes the mail: a real link, followed as a click on it would be.
+  function openMail(link) {
+    const a = document.createElement('a');
+    a.href = link;
+    a.hidden = true;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
   }
 
   // ---- sound ---------------------------------------------------------------------------------
@@ -476,7 +609,7 @@ var Module = (function () {
 
   const page = {
     firstFrameAt: null,
-    present, draw, displayOptions, showBox, playWave, stats,
+    present, draw, displayOptions, showBox, playWave, stats, showForm, syncForm, closeForm, openMail,
     // A C string of 8-bit Western characters.
     latin1(p) {
       const heap = M.HEAPU8;
