@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page in a real browser: Debian's headless chromium with a fresh profile plays one game
 // on the built site, through real key and mouse events, and reads the game through
-// window.gorbin.dump() (the game's values under the names the headless runner's dump gives them):
-//   the title; a game started with the keys; a stone thrown straight up, which clears a group;
+// window.gorbin.dump() (the headless runner's dump, field for field):
+//   the title and the dump's fields; a game started with the keys; a stone thrown straight up, which clears a group;
 //   the canvas as the screen shows it against the frame the game presented; the hero standing
 //   under a guard until it hits him; initials typed into the hall of fame; "Play sound" turned
 //   off through the menu; after a reload, the hall of fame entry and the setting still there.
@@ -10,6 +10,7 @@
 // what the game's state was, and leaves a screenshot and chromium's output in OUT_DIR.
 //
 //   node tools/web/browser-test.mjs SITE_DIR OUT_DIR [CHROMIUM]
+import { execFileSync } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { inflateSync } from 'node:zlib';
@@ -62,6 +63,17 @@ async function tapUntil(code, what, fields, test, timeoutMs) {
     await page.press(code);
     await waitFor(what, fields, test, 400).catch(() => null);
   }
+}
+
+// The fields of the headless runner's `dump`, in order: the WebAssembly runner built beside the
+// site, which prints what the native one prints.
+function headlessDumpFields() {
+  const build = join(siteDir, '..');
+  const script = join(outDir, 'dump.script');
+  writeFileSync(script, 'dump\n');
+  const out = execFileSync(process.execPath, [join(build, 'gorbin-headless.js'), '--data', join(build, 'Data'), script],
+    { encoding: 'utf8' });
+  return Object.keys(JSON.parse(out.split('\n')[0]));
 }
 
 function check(condition, message) {
@@ -197,6 +209,11 @@ async function play(url) {
     await page.load(url);
     await page.evaluate(FRAME_HOOK);
     await waitFor('the title', ['GameState'], (d) => d.GameState === TITLE, 20000);
+    const fields = await page.evaluate('Object.keys(window.gorbin.dump())');
+    const expected = headlessDumpFields();
+    check(JSON.stringify(fields) === JSON.stringify(expected),
+      `the page's dump has the fields ${fields}\n  where the headless runner's has ${expected}`);
+    return `its dump has the headless runner's ${fields.length} fields`;
   });
 
   let hall;
@@ -227,9 +244,10 @@ async function play(url) {
     const thrown = await page.until(`(() => { const d = window.gorbin.dump();
       if (d.Aiming !== 0 || d.AimShown) return null;
       window.gorbinTest.frozen = true;
-      return { GameState: d.GameState }; })()`, 3000, 10);
+      return { GameState: d.GameState, flying: d.spriteList.some((s) => s[0] === 'TShot' && !s[5]) }; })()`, 3000, 10);
     check(thrown, `the stone was not thrown: ${JSON.stringify(await dump('Aiming', 'AimStraight', 'AimShown'))}`);
     check(thrown.GameState === PLAYING, `the game left play as the stone was thrown: ${JSON.stringify(thrown)}`);
+    check(thrown.flying, 'no stone in the air after the throw');
     try {
       const seen = await checkScreenShowsFrame();
       console.log(`ok the screen shows the play frame the game presented (${seen.size.join(' x ')} at ${seen.scale} x, ${seen.wrong} pixels off)`);

@@ -47,6 +47,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameDoor.h"
@@ -100,6 +101,14 @@ EM_JS(void, PageCloseForm, (), { Module.gorbinPage.closeForm(); });
 EM_JS(void, PageDownloadSnapshot, (const std::uint8_t* bytes, int size),
       { Module.gorbinPage.downloadSnapshot(HEAPU8.slice(bytes, bytes + size)); });
 
+// Waves and boxes are listed for the next gorbin.dump(); a page nobody dumps keeps only the
+// latest ones.
+void KeepForDump(std::vector<std::string>& list, const std::string& name) {
+    constexpr std::size_t kMostKept = 1000;
+    if (list.size() == kMostKept) list.erase(list.begin());
+    list.push_back(name);
+}
+
 // What the call that sleeps now waits for; while one sleeps, nothing else may.
 enum class Sleep { None, Box, Wave, Form };
 Sleep sleeping = Sleep::None;
@@ -141,6 +150,7 @@ int boxAnswer = -1;  // the chosen button's MsgButton, once the page has one
 class WebBoxes : public MessageBoxes {
 public:
     MsgButton Show(const std::string& text, MsgKind kind, const std::vector<MsgButton>& buttons) override {
+        KeepForDump(Shown, text);
         const MsgButton first = buttons.empty() ? MsgButton::OK : buttons.front();
         if (sleeping != Sleep::None) return first;  // see the top of this file
         std::string names;
@@ -153,6 +163,7 @@ public:
         sleeping = Sleep::None;
         return MsgButton(boxAnswer);
     }
+    std::vector<std::string> Shown;  // texts since the last dump
 };
 
 class WebSound : public SoundOutput {
@@ -168,6 +179,7 @@ public:
     bool Initialized() const override { return initialized_; }
     void Play(const WaveRef& wave, bool wait) override {
         if (!initialized_ || !wave) return;
+        KeepForDump(Played, wave->Name);
         const int ms = PagePlayWave(wave->Name.c_str(), wave->Samples.data(), int(wave->Samples.size()),
                                     wave->Channels, wave->SampleRate, wave->BitsPerSample);
         if (!wait || ms <= 0 || sleeping != Sleep::None) return;
@@ -175,6 +187,8 @@ public:
         emscripten_sleep(unsigned(ms));
         sleeping = Sleep::None;
     }
+
+    std::vector<std::string> Played;  // names since the last dump
 
 private:
     bool initialized_ = false;
@@ -289,6 +303,8 @@ public:
         return true;
     }
 
+    const MailForm* Showing() const { return showing_; }
+
 private:
     MailForm* showing_ = nullptr;
     std::string clicked_;
@@ -310,6 +326,7 @@ struct WebGame {
     // The controllers, apart from the keys as on the desktop: what each pad holds.
     TapLatch PadTaps{Door};
     std::vector<InputStates> PadsHeld;
+    long long Ticks = 0;  // ticks run
 };
 
 std::unique_ptr<WebGame> web;
@@ -365,6 +382,7 @@ EMSCRIPTEN_KEEPALIVE void gorbin_start() {
 EMSCRIPTEN_KEEPALIVE int gorbin_tick(int lag) {
     if (!web) return 0;
     const bool ran = web->Door.Tick(lag);
+    if (ran) ++web->Ticks;
     // Let go of the keys tapped before this tick only now that its poll has seen them (as the
     // desktop's clock does, also when the door turned the tick away).
     web->Taps.Settle();
@@ -459,6 +477,18 @@ EMSCRIPTEN_KEEPALIVE const char* gorbin_menu() {
 
 EMSCRIPTEN_KEEPALIVE const char* gorbin_caption() { return web ? web->Door.Caption().c_str() : ""; }
 
-EMSCRIPTEN_KEEPALIVE const char* gorbin_dump() { return web ? Hand(Json(web->Door.DumpGlobals()).Dump()) : "{}"; }
+// The headless runner's `dump`: the same fields in the same order.
+EMSCRIPTEN_KEEPALIVE const char* gorbin_dump() {
+    if (!web) return "{}";
+    Json::Object fields = web->Door.DumpAll({
+        .Ticks = web->Ticks,
+        .WindowWidth = web->Window.OuterWidth(),
+        .WindowHeight = web->Window.OuterHeight(),
+        .Sounds = std::exchange(web->Sound.Played, {}),
+        .Messages = std::exchange(web->Boxes.Shown, {}),
+        .MailWindow = web->Forms.Showing(),
+    });
+    return Hand(Json(std::move(fields)).Dump());
+}
 
 }  // extern "C"
