@@ -35,6 +35,13 @@ endif()
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
+# The core's SSE2 paths (keyed copies, the greyscale picture) compile to WebAssembly SIMD through
+# emscripten's SSE2 header, and copies become memory.copy: without them the game-over frame took
+# more than 3 x its native time (docs/performance.md). Wants a browser with WebAssembly SIMD
+# (Chrome 91, Firefox 89, Safari 16.4 or later).
+add_compile_options(-msimd128 -msse2 -mbulk-memory)
+add_link_options(-msimd128 -mbulk-memory)
+
 # Its one test, the runner's parity, is added with the targets below.
 enable_testing()
 
