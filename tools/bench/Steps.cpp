@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // gorbin-bench-steps: the measured steps of gorbin-bench's scenes, each timed on the wall clock,
 // one JSON line a scene. Built natively and for WebAssembly (node and the browser, see
-// tools/web/measure), so that the browser's figures and the native ones come from the same code,
-// the same scenes and the same clock.
+// tools/web/measure.mjs), so that the browser's figures and the native ones come from the same
+// code, the same scenes and the same clock.
 //
 //   gorbin-bench-steps [--data DIR] [--steps N] [--rounds N] [SCENE...]
 //       every scene when none is named; --rounds runs the list again, as the JIT of a browser or
 //       node compiles the hot code better after a while (the later rounds are the steady figures)
 //
 // The wall clock, not the CPU time gorbin-bench reports: a browser gives nothing else. In a page
-// that is not cross-origin isolated the browser coarsens it to 100 us; tools/web/measure serves
-// the page isolated (5 us), and the mean over thousands of steps is what is compared.
+// that is not cross-origin isolated the browser coarsens it to 100 us; tools/web/measure.mjs
+// serves the page isolated (5 us), and the mean over thousands of steps is what is compared.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>

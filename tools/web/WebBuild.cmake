@@ -75,7 +75,7 @@ function(gorbin_web_targets)
   add_dependencies(gorbin-web gorbin_data_files)
 
   # gorbin-bench's scenes timed step by step (tools/bench/Steps.cpp), linked as the page is
-  # (ASYNCIFY) for the browser, and for node; built only when asked (tools/web/measure).
+  # (ASYNCIFY) for the browser, and for node; built only when asked (tools/web/measure.mjs).
   # LevelBot10000 is played by the level bot, as natively.
   set(BUILD_TESTING OFF)
   add_subdirectory(${CMAKE_SOURCE_DIR}/tools/bot ${CMAKE_BINARY_DIR}/tools/bot EXCLUDE_FROM_ALL)
