@@ -35,6 +35,13 @@ endif()
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
+# The core's SSE2 paths (keyed copies, the greyscale picture) compile to WebAssembly SIMD through
+# emscripten's SSE2 header, and copies become memory.copy: without them the game-over frame took
+# more than 3 x its native time (docs/performance.md). Wants a browser with WebAssembly SIMD
+# (Chrome 91, Firefox 89, Safari 16.4 or later).
+add_compile_options(-msimd128 -msse2 -mbulk-memory)
+add_link_options(-msimd128 -mbulk-memory)
+
 # Its tests, the runner's parity and the page in a browser, are added with the targets below.
 enable_testing()
 
@@ -67,6 +74,28 @@ function(gorbin_web_targets)
   set(GORBIN_WEB_ICON ${GORBIN_MAIN_BUILD}/icons/64x64/apps/org.zephsoft.Gorbin.png)
   add_subdirectory(${CMAKE_SOURCE_DIR}/src/frontends/web ${CMAKE_BINARY_DIR}/frontends/web)
   add_dependencies(gorbin-web gorbin_data_files)
+
+  # gorbin-bench's scenes timed step by step (tools/bench/Steps.cpp), linked as the page is
+  # (ASYNCIFY) for the browser, and for node; built only when asked (tools/web/measure.mjs).
+  # LevelBot10000 is played by the level bot, as natively.
+  set(BUILD_TESTING OFF)
+  add_subdirectory(${CMAKE_SOURCE_DIR}/tools/bot ${CMAKE_BINARY_DIR}/tools/bot EXCLUDE_FROM_ALL)
+  set(bench ${CMAKE_SOURCE_DIR}/tools/bench)
+  add_library(gorbin_bench_steps STATIC EXCLUDE_FROM_ALL ${bench}/Scenes.cpp ${bench}/Figures.cpp)
+  target_include_directories(gorbin_bench_steps PUBLIC ${bench})
+  target_link_libraries(gorbin_bench_steps PUBLIC gorbin_headless gorbin_bot)
+  target_compile_definitions(gorbin_bench_steps PUBLIC GORBIN_BENCH_BOT=1)
+  add_executable(gorbin-bench-steps EXCLUDE_FROM_ALL ${bench}/Steps.cpp)
+  add_executable(gorbin-bench-steps-node EXCLUDE_FROM_ALL ${bench}/Steps.cpp)
+  foreach(target gorbin-bench-steps gorbin-bench-steps-node)
+    target_link_libraries(${target} PRIVATE gorbin_bench_steps)
+    set_target_properties(${target} PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+    target_link_options(${target} PRIVATE
+      -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME=1)
+    add_dependencies(${target} gorbin_data_files)
+  endforeach()
+  target_link_options(gorbin-bench-steps PRIVATE -sENVIRONMENT=web "--preload-file=${GORBIN_DATA_DIR}@/Data")
+  target_link_options(gorbin-bench-steps-node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0)
 
   # Same scripts, seed and data: the same bytes out as the native runner.
   find_program(GORBIN_NODE node REQUIRED)
