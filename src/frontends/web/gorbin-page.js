@@ -601,8 +601,16 @@ var Module = (function () {
   const NOT_LOADED = 'The game could not load its files: the connection may have dropped, '
     + 'or the page was opened from disk rather than from a web server.';
 
+  // The game is built with WebAssembly SIMD, which an older browser cannot even compile: this
+  // module's one function returns a v128, so it is valid only where SIMD is.
+  const SIMD_PROBE = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0,
+    10, 10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11]);
+  const browserFits = typeof WebAssembly === 'object' && WebAssembly.validate(SIMD_PROBE);
+
   // Says on the page, in words a player understands, why there is no game; the details after.
+  // The first reason stays: what follows from it says less.
   function failed(sentence, detail) {
+    if (stopped) return;
     stopped = true;
     showMessage(sentence + ' Please reload the page.' + (detail ? '\n\n(' + detail + ')' : ''));
   }
@@ -653,6 +661,12 @@ var Module = (function () {
     stats,
     page,
   };
+
+  if (!browserFits) {
+    stopped = true;
+    showMessage('This browser is too old for the game: it needs one that runs WebAssembly with SIMD '
+      + '(Chrome or Edge 91, Firefox 89, Safari 16.4 or later).');
+  }
 
   // Before the game runs, any error is its files failing to load.
   window.addEventListener('error', (e) => {
