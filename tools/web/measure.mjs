@@ -10,12 +10,12 @@
 // A measuring tool, run by hand: it builds gorbin-bench-steps in both builds if needed, serves
 // the site and the bench page itself on 127.0.0.1 (the bench cross-origin isolated, for the
 // browser's finer clock) and drives Debian's chromium over --remote-debugging-pipe.
-import { spawn, spawnSync } from 'node:child_process';
-import { createServer } from 'node:http';
-import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { extname, join, normalize, resolve } from 'node:path';
+import { spawnSync } from 'node:child_process';
+import { existsSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
+import { launchChromium, openPage } from './drive-page.mjs';
+import { serveSite } from './serve-site.mjs';
 
 const top = resolve(new URL('../..', import.meta.url).pathname);
 const options = { native: join(top, 'build'), web: join(top, 'build-web'), loads: 7, runs: 5, steps: 0, json: '' };
@@ -31,7 +31,6 @@ for (const key of ['loads', 'runs', 'steps']) options[key] = Number(options[key]
 options.native = resolve(options.native);
 options.web = resolve(options.web);
 const site = join(options.web, 'site'), benchDir = join(options.web, 'bench');
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); const n = s.length; return n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2; };
 const results = { machine: {}, sizes: {}, firstFrame: {}, steps: {} };
 
@@ -64,10 +63,7 @@ function sizes() {
   return { ...Object.fromEntries(groups), total, zip: existsSync(zip) ? statSync(zip).size : null };
 }
 
-// ---- serving -----------------------------------------------------------------------------------
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.wasm': 'application/wasm',
-  '.css': 'text/css', '.png': 'image/png', '.gif': 'image/gif', '.jpg': 'image/jpeg', '.data': 'application/octet-stream' };
+// ---- serving and driving -----------------------------------------------------------------------
 
 // The bench page: gorbin-bench-steps.js with the scenes and steps of its address; its JSON lines
 // land in window.benchLines, and window.benchDone says it has ended (its exit status).
@@ -84,80 +80,31 @@ var Module = {
 };
 </script><script src="gorbin-bench-steps.js"></script></body></html>`;
 
-function serve() {
-  const server = createServer((req, res) => {
-    const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const [, root, ...rest] = path.split('/');
-    const headers = { 'Cache-Control': 'no-store' };
-    if (root === 'bench') {
-      // Cross-origin isolated: the browser's clock then has 5 us steps instead of 100 us.
-      headers['Cross-Origin-Opener-Policy'] = 'same-origin';
-      headers['Cross-Origin-Embedder-Policy'] = 'require-corp';
-      if (rest.join('/') === 'steps.html') { res.writeHead(200, { ...headers, 'Content-Type': 'text/html' }); res.end(benchPage); return; }
-    }
-    const dir = { site, bench: benchDir }[root];
-    const file = dir && normalize(join(dir, ...rest));
-    if (!file || !file.startsWith(dir) || !existsSync(file) || statSync(file).isDirectory()) { res.writeHead(404); res.end(); return; }
-    res.writeHead(200, { ...headers, 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
-    res.end(readFileSync(file));
-  });
-  return new Promise((r) => server.listen(0, '127.0.0.1', () => r(server)));
-}
+// Cross-origin isolated: the browser's clock then has 5 us steps instead of 100 us.
+const isolated = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' };
 
-// ---- chromium over --remote-debugging-pipe -----------------------------------------------------
-
-// A fresh chromium with a profile of its own (a cold cache), its one page attached.
+// A fresh chromium with a profile of its own (a cold cache), one page open in it.
 async function openChromium() {
-  const profile = mkdtempSync(join(tmpdir(), 'gorbin-measure-'));
-  const browser = spawn('chromium', ['--headless=new', '--no-sandbox', '--disable-gpu', '--remote-debugging-pipe',
-    `--user-data-dir=${profile}`, '--window-size=1024,768', '--no-first-run', 'about:blank'],
-  { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'] });
-  const [toBrowser, fromBrowser] = [browser.stdio[3], browser.stdio[4]];
-  let nextId = 1, pending = Buffer.alloc(0);
-  const answers = new Map();
-  fromBrowser.on('data', (chunk) => {
-    pending = Buffer.concat([pending, chunk]);
-    for (let end; (end = pending.indexOf(0)) >= 0; pending = pending.subarray(end + 1)) {
-      const msg = JSON.parse(pending.subarray(0, end).toString());
-      if (msg.id && answers.has(msg.id)) { answers.get(msg.id)(msg); answers.delete(msg.id); }
-    }
-  });
-  const send = (method, params = {}, sessionId) => new Promise((res, rej) => {
-    const id = nextId++;
-    answers.set(id, (m) => (m.error ? rej(new Error(`${method}: ${m.error.message}`)) : res(m.result)));
-    toBrowser.write(JSON.stringify({ id, method, params, ...(sessionId ? { sessionId } : {}) }) + '\0');
-  });
-  let page;
-  for (let i = 0; i < 100 && !page; i++) {
-    page = (await send('Target.getTargets')).targetInfos.find((t) => t.type === 'page');
-    if (!page) await sleep(50);
-  }
-  const { sessionId } = await send('Target.attachToTarget', { targetId: page.targetId, flatten: true });
+  const browser = await launchChromium();
+  const page = await openPage(browser);
   return {
-    navigate: (url) => send('Page.navigate', { url }, sessionId),
-    evaluate: async (expression) => (await send('Runtime.evaluate', { expression, returnByValue: true }, sessionId)).result.value,
+    page,
     async until(expression, timeoutMs) {
-      for (const end = Date.now() + timeoutMs; Date.now() < end; await sleep(50)) {
-        const value = await this.evaluate(expression).catch(() => undefined);
-        if (value) return value;
-      }
-      throw new Error(`timed out waiting for ${expression}`);
+      const value = await page.until(expression, timeoutMs);
+      if (!value) throw new Error(`timed out waiting for ${expression}`);
+      return value;
     },
-    async close() {
-      await send('Browser.close').catch(() => {});
-      await new Promise((r) => (browser.exitCode !== null ? r() : browser.on('exit', r)));
-      rmSync(profile, { recursive: true, force: true });
-    },
+    close: () => browser.close(),
   };
 }
 
 // Milliseconds from navigation start to the page's first drawn frame, one fresh browser a load.
-async function firstFrame(origin) {
+async function firstFrame(origins) {
   const times = [];
   for (let i = 0; i < options.loads; i++) {
     const browser = await openChromium();
     try {
-      await browser.navigate(`${origin}/site/gorbin.html`);
+      await browser.page.load(`${origins.site}gorbin.html`);
       times.push(await browser.until('window.gorbin && window.gorbin.page.firstFrameAt', 30000));
     } finally { await browser.close(); }
   }
@@ -179,15 +126,15 @@ const sceneArgs = () => ['--rounds', String(rounds), ...(options.steps ? ['--ste
 const runs = {
   native: async () => runProgram(join(options.native, 'gorbin-bench-steps'), ['--data', join(options.native, 'Data'), ...sceneArgs()]),
   node: async () => runProgram(process.execPath, [join(benchDir, 'gorbin-bench-steps-node.js'), '--data', join(options.web, 'Data'), ...sceneArgs()]),
-  chromium: async (origin) => {
+  chromium: async (origins) => {
     const browser = await openChromium();
     try {
       const query = new URLSearchParams([['rounds', rounds], ...(options.steps ? [['steps', options.steps]] : []), ...scenes.map((s) => ['scene', s])]);
-      await browser.navigate(`${origin}/bench/steps.html?${query}`);
+      await browser.page.load(`${origins.bench}steps.html?${query}`);
       const done = await browser.until('window.benchDone', 600000);
       if (done.status !== 0) throw new Error(`the bench page ended with ${JSON.stringify(done)}`);
-      if (!(await browser.evaluate('self.crossOriginIsolated'))) throw new Error('the bench page is not cross-origin isolated');
-      return await browser.evaluate('window.benchLines');
+      if (!(await browser.page.evaluate('self.crossOriginIsolated'))) throw new Error('the bench page is not cross-origin isolated');
+      return await browser.page.evaluate('window.benchLines');
     } finally { await browser.close(); }
   },
 };
@@ -218,15 +165,16 @@ build(options.native, ['gorbin-bench-steps']);
 build(options.web, ['gorbin-web', 'gorbin-bench-steps', 'gorbin-bench-steps-node']);
 results.machine = { loadBefore: readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ') };
 results.sizes = sizes();
-const server = await serve();
-const origin = `http://127.0.0.1:${server.address().port}`;
+writeFileSync(join(benchDir, 'steps.html'), benchPage);
+const servers = [await serveSite(site), await serveSite(benchDir, 0, { headers: isolated })];
+const origins = { site: servers[0].url, bench: servers[1].url };
 try {
-  results.firstFrame = await firstFrame(origin);
+  results.firstFrame = await firstFrame(origins);
   // Interleaved, so that a busy spell of the shared machine falls on every side alike.
   const samples = {};
   for (let r = 0; r < options.runs; r++) {
     for (const [where, run] of Object.entries(runs)) {
-      for (const line of (await run(origin)).filter((l) => l.round === rounds)) {
+      for (const line of (await run(origins)).filter((l) => l.round === rounds)) {
         ((samples[line.scene] ??= {})[where] ??= []).push(line);
       }
     }
@@ -237,7 +185,7 @@ try {
       p99: median(lines.map((l) => l.p99_us)), steps: lines[0].steps, sprites: lines[0].sprites, runs: lines,
     }]));
   }
-} finally { server.close(); }
+} finally { await Promise.all(servers.map((s) => s.close())); }
 results.machine.loadAfter = readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
 report();
 if (options.json) writeFileSync(options.json, JSON.stringify(results, null, 1));

@@ -22,8 +22,9 @@ const TYPES = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
-// Resolves to { url, close() } once it listens; `port` 0 takes a free one.
-export function serveSite(folder, port = 0) {
+// Resolves to { url, close() } once it listens; `port` 0 takes a free one. `headers` go with
+// every file (the measurements serve a page cross-origin isolated, for a finer clock).
+export function serveSite(folder, port = 0, { headers = {} } = {}) {
   const root = resolve(folder);
   const server = createServer((request, response) => {
     let path;
@@ -46,6 +47,7 @@ export function serveSite(folder, port = 0) {
       'Content-Type': TYPES[extname(file).toLowerCase()] ?? 'application/octet-stream',
       'Content-Length': stat.size,
       'Cache-Control': 'no-cache',
+      ...headers,
     });
     if (request.method === 'HEAD') return response.end();
     createReadStream(file).pipe(response);
