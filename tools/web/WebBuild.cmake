@@ -67,6 +67,9 @@ function(gorbin_web_targets)
     -sWASM_ASYNC_COMPILATION=0)
   set_target_properties(gorbin-headless PROPERTIES SUFFIX .js)
 
+  # node runs the web build's tests and tools.
+  find_program(GORBIN_NODE node REQUIRED)
+
   # The browser's front end on the same libraries, with Data/ as copied above and the native
   # build's help pages.
   set(GORBIN_WEB_DATA_DIR ${GORBIN_DATA_DIR})
@@ -98,7 +101,6 @@ function(gorbin_web_targets)
   target_link_options(gorbin-bench-steps-node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0)
 
   # Same scripts, seed and data: the same bytes out as the native runner.
-  find_program(GORBIN_NODE node REQUIRED)
   add_test(NAME web.headless_parity
     COMMAND ${CMAKE_SOURCE_DIR}/tools/web/parity ${GORBIN_MAIN_BUILD} ${CMAKE_BINARY_DIR})
   set_tests_properties(web.headless_parity PROPERTIES TIMEOUT 900)
