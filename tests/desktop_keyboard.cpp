@@ -253,7 +253,8 @@ TEST(Taps, AControllerButtonTappedBetweenTwoPumpsIsHeldThroughOneTick) {
 // walks one step, Z starts aiming and Z throws. The recording holds each tap over one tick, and
 // its replay ends in the same game.
 TEST(Taps, TapsBetweenTwoTicksAreSeenOnceAndTheRecordingReplaysThem) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "gorbin-taps.script";
+    const test_files::Scratch scratch;
+    const std::filesystem::path file = scratch.Dir() / "taps.script";
     const char* const fields[] = {"GameState", "PlayerX", "Aiming", "AimIndex", "NextStone", "Score"};
     std::string script, expected;
     {

@@ -86,7 +86,8 @@ using test_files::ReadAll;
 // keyboard, a menu command and the mail window with a box of its own. Replayed headless, it
 // must end in exactly the same state.
 TEST(Replay, ARecordedDesktopRunReplaysHeadlessToTheSameGame) {
-    const fs::path file = fs::temp_directory_path() / "gorbin-recorded-run.script";
+    const test_files::Scratch scratch;
+    const fs::path file = scratch.Dir() / "recorded-run.script";
     std::string script;
     std::vector<std::string> fieldNames, desktopFields;
     {

@@ -14,25 +14,23 @@
 namespace fs = std::filesystem;
 
 namespace {
-// The built data with the scripts' own levels in place of the game's.
-fs::path ScriptData() {
-    const fs::path dir = fs::temp_directory_path() / "gorbin-script-data";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    for (const auto& entry : fs::directory_iterator(GORBIN_DATA_DIR))
-        fs::copy_file(entry.path(), dir / entry.path().filename());
-    const fs::path levels = fs::path(GORBIN_TEST_DIR) / "scripts" / "levels";
-    const std::string command = std::string(GORBIN_DATA_TOOL) + " levels " + levels.string() + " " +
-                                (dir / "stm.cm").string();
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return dir;
-}
+// The built data with the scripts' own levels in place of the game's, in a folder of this run's
+// own (another build's tests may run at the same time).
+struct ScriptData : test_files::DataFolder {
+    ScriptData() {
+        const fs::path levels = fs::path(GORBIN_TEST_DIR) / "scripts" / "levels";
+        const std::string command = std::string(GORBIN_DATA_TOOL) + " levels " + levels.string() + " " +
+                                    (Dir() / "stm.cm").string();
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    }
+};
 
 using test_files::ReadAll;
 }  // namespace
 
 TEST(Scripts, PlayAsRecorded) {
-    const fs::path data = ScriptData();
+    const ScriptData scriptData;
+    const fs::path data = scriptData.Dir();
     int scripts = 0;
     for (const auto& entry : fs::directory_iterator(fs::path(GORBIN_TEST_DIR) / "scripts")) {
         if (entry.path().extension() != ".script") continue;
@@ -48,5 +46,4 @@ TEST(Scripts, PlayAsRecorded) {
         EXPECT_EQ(out.str(), ReadAll(expected));
     }
     EXPECT_GE(scripts, 3);
-    fs::remove_all(data);
 }
