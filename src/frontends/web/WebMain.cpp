@@ -405,7 +405,7 @@ EMSCRIPTEN_KEEPALIVE int gorbin_game_state() { return web ? web->Door.GameState(
 // uses the key, so the page keeps it from scrolling.
 EMSCRIPTEN_KEEPALIVE int gorbin_held_key(const char* code, int down) {
     if (!web) return 0;
-    const std::optional<InputBit> bit = InputBitForCode(code);
+    const std::optional<InputBit> bit = InputBitForCode(code, web->Door.Controls());
     if (!bit) return 0;
     if (down) web->Taps.Down(*bit);
     else web->Taps.Up(*bit);
@@ -433,12 +433,12 @@ EMSCRIPTEN_KEEPALIVE void gorbin_close(int byPlayer) {
 }
 
 // A game controller's state, read by the page before each tick: its buttons (bit i for the
-// standard mapping's button i) and left stick. What changed goes to the game.
-EMSCRIPTEN_KEEPALIVE void gorbin_pad(int pad, unsigned buttons, double x, double y) {
+// standard mapping's button i) and both sticks. What changed goes to the game.
+EMSCRIPTEN_KEEPALIVE void gorbin_pad(int pad, unsigned buttons, double x, double y, double rx, double ry) {
     if (!web || pad < 0 || pad > 15) return;
     if (web->PadsHeld.size() <= std::size_t(pad)) web->PadsHeld.resize(std::size_t(pad) + 1);
     InputStates& held = web->PadsHeld[std::size_t(pad)];
-    const InputStates now = PadStates(buttons, x, y);
+    const InputStates now = PadStates(buttons, {x, y, rx, ry}, web->Door.Controls());
     for (int i = 0; i < InputBitCount; ++i) {
         const InputBit bit = InputBit(i);
         if (held.Has(bit) && !now.Has(bit)) web->PadTaps.Up(bit);
@@ -455,7 +455,7 @@ EMSCRIPTEN_KEEPALIVE void gorbin_keys_released() {
 // Nothing stays held on a pad while the page is not listening (a dialog, a hidden tab).
 EMSCRIPTEN_KEEPALIVE void gorbin_pads_released() {
     if (!web) return;
-    for (std::size_t pad = 0; pad < web->PadsHeld.size(); ++pad) gorbin_pad(int(pad), 0, 0, 0);
+    for (std::size_t pad = 0; pad < web->PadsHeld.size(); ++pad) gorbin_pad(int(pad), 0, 0, 0, 0, 0);
     web->PadTaps.Settle();
 }
 

@@ -182,7 +182,7 @@ var Module = (function () {
       if (!pad || pad.mapping !== 'standard' || pad.index > 15) continue;
       let buttons = 0;
       pad.buttons.forEach((b, i) => { if (b.pressed && i < 32) buttons |= 1 << i; });
-      if (listening) M._gorbin_pad(pad.index, buttons >>> 0, pad.axes[0] || 0, pad.axes[1] || 0);
+      if (listening) M._gorbin_pad(pad.index, buttons >>> 0, pad.axes[0] || 0, pad.axes[1] || 0, pad.axes[2] || 0, pad.axes[3] || 0);
     }
   }
   window.addEventListener('gamepadconnected', startAudio);
