@@ -356,7 +356,8 @@ Json MenuJson(const MenuItem& item) {
     o.emplace_back("shortcut", item.Shortcut);
     o.emplace_back("checkable", item.Checkable);
     o.emplace_back("checked", item.Checked);
-    o.emplace_back("enabled", item.Enabled);
+    // The page reads the player's bindings but has no window to change them yet.
+    o.emplace_back("enabled", item.Enabled && item.Name != "Controls1");
     Json::Array items;
     for (const MenuItem& child : item.Items) items.push_back(MenuJson(child));
     o.emplace_back("items", std::move(items));
