@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 
@@ -190,4 +192,19 @@ TEST(ControlsDialog, ChosenKeysHoldTheGamesStatesAndAreKept) {
     poll->start(10);
     controls->trigger();
     EXPECT_EQ(app.Door().Controls(), Bindings::Defaults());
+}
+
+// On a real X server the keys show what the layout prints on them: on a French keyboard the key
+// in Z's place prints W.
+TEST(ControlsDialog, ShowsKeysByWhatThePlayersLayoutPrints) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server";
+    const auto layout = [](const char* name) { return QProcess::execute("setxkbmap", {name}) == 0; };
+    if (!layout("fr")) GTEST_SKIP() << "setxkbmap cannot set a layout";
+    ControlsDialog french(Bindings::Defaults(), nullptr, nullptr);
+    layout("us");
+    EXPECT_EQ(french.KeyButton(Action::Button1, 0)->text(), "W");  // KeyZ
+    EXPECT_EQ(french.KeyButton(Action::Button1, 1)->text(), "Space");
+    EXPECT_EQ(french.KeyButton(Action::Left, 0)->text(), "H");
+    ControlsDialog us(Bindings::Defaults(), nullptr, nullptr);
+    EXPECT_EQ(us.KeyButton(Action::Button1, 0)->text(), "Z");
 }

@@ -13,6 +13,7 @@
 
 #include "frontends/desktop/Controllers.h"
 #include "frontends/desktop/KeyMap.h"
+#include "frontends/desktop/LayoutKeys.h"
 
 namespace {
 
@@ -23,17 +24,22 @@ std::map<std::string, QString>& KeyCaptions() {
 
 constexpr const char* kNone = "-";
 
+// Keys that print one character show the layout's; the keypad and the named keys their names.
+bool PrintsACharacter(const std::string& code) { return KeyLabel(code).size() == 1 && !code.starts_with("Numpad"); }
+
 }  // namespace
 
 void NoteKeyCaption(const QKeyEvent& e) {
     const std::string code = KeyNameOf(e);
-    // Only keys that print one character; the keypad and the named keys keep their names.
-    if (code.empty() || KeyLabel(code).size() != 1 || code.starts_with("Numpad")) return;
+    if (!PrintsACharacter(code)) return;
     const QString text = e.text();
     if (text.size() == 1 && text.front().isPrint() && !text.front().isSpace()) KeyCaptions()[code] = text.toUpper();
 }
 
 QString KeyCaption(const std::string& code) {
+    if (PrintsACharacter(code))
+        if (const char32_t c = LayoutCharacterAt(XkbKeyCodeOf(code)); c > ' ')
+            return QString::fromUcs4(&c, 1).toUpper();
     if (const auto it = KeyCaptions().find(code); it != KeyCaptions().end()) return it->second;
     return QString::fromStdString(KeyLabel(code));
 }
