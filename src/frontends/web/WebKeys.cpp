@@ -99,6 +99,14 @@ bool Presses(std::string_view input, unsigned buttons, const std::array<double, 
 
 }  // namespace
 
+std::string PadInputPressed(unsigned buttons, const std::array<double, 4>& axes) {
+    for (std::size_t i = 0; i < std::size(kPadButtons); ++i)
+        if (buttons & (1u << i)) return std::string(kPadButtons[i]);
+    for (std::size_t i = 0; i < std::size(kPadAxes); ++i)
+        if (axes[i] < -0.5 || axes[i] > 0.5) return std::string(kPadAxes[i]) + (axes[i] < 0 ? "-" : "+");
+    return {};
+}
+
 InputStates PadStates(unsigned buttons, double x, double y) {
     return PadStates(buttons, {x, y, 0, 0}, Bindings::Defaults());
 }

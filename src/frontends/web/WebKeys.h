@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/Bindings.h"
@@ -30,3 +31,6 @@ InputStates PadStates(unsigned buttons, double x, double y);
 // The same under `bindings`, with both sticks: `axes` are the standard mapping's left x, left
 // y, right x, right y. The triggers are buttons 6 and 7 there.
 InputStates PadStates(unsigned buttons, const std::array<double, 4>& axes, const Bindings& bindings);
+// The SDL name of the first input the pad presses: a button, or a stick pushed past half its
+// travel; empty for none. How the page's Controls window learns a pad input.
+std::string PadInputPressed(unsigned buttons, const std::array<double, 4>& axes);
