@@ -607,8 +607,10 @@ var Module = (function () {
     setControlsStatus('');
   }
 
-  $('controls').addEventListener('keydown', (e) => {
-    if (!controls || !controls.asking) return;
+  // On the window, ahead of everything: the window is drawn anew as it changes, so the focus
+  // may be on no part of it.
+  window.addEventListener('keydown', (e) => {
+    if (!controls || !controls.asking || !$('controls').open) return;
     e.preventDefault();
     e.stopPropagation();
     if (e.repeat) return;
