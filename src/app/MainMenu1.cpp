@@ -31,6 +31,12 @@ MenuItem Disabled(MenuItem item) {
     return item;
 }
 
+// A command that changes nothing a replay would see: recordings leave it out.
+MenuItem Unrecorded(MenuItem item) {
+    item.Recorded = false;
+    return item;
+}
+
 MenuItem Submenu(std::string name, std::string caption, std::vector<MenuItem> items) {
     MenuItem menu = Item(std::move(name), std::move(caption));
     menu.Items = std::move(items);
@@ -75,6 +81,7 @@ void TForm1::BuildMainMenu() {
                     Checkable(Item("FullScreen1", "FullScreen", {}, [this] { FullScreen1Click(); })),
                     Separator("N5"),
                     Checked(Item("Standard1", "Play sound", {}, [this] { Standard1Click(); })),
+                    Unrecorded(Item("Controls1", "Controls...", {}, [this] { Controls1Click(); })),
                 }),
         Submenu("Help1", "Help",
                 {

@@ -122,3 +122,11 @@ void TForm1::Standard1Click() {
     }
     SaveSettings();
 }
+
+void TForm1::Controls1Click() {
+    const TimerStopped stopped(DXTimer1);
+    Bindings chosen = Controls;
+    if (!Machine.Forms.ChooseControls(chosen)) return;
+    Controls = chosen;
+    SaveSettings();
+}

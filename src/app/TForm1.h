@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Bindings.h"
 #include "platform/Bitmap.h"
 #include "platform/Display.h"
 #include "platform/Input.h"
@@ -120,6 +121,8 @@ public:
     bool StretchSurface = false;
     bool WaitVBlank = true;
     bool SoundOn = true;
+    // The keys and pad inputs behind the input states; the front ends read them.
+    Bindings Controls = Bindings::Defaults();
     int HighFx = 1;
     std::int32_t RunCount = 0;
 
@@ -184,6 +187,7 @@ public:
     void DoHsync1Click();
     void FullScreen1Click();
     void Standard1Click();
+    void Controls1Click();
 
     // ---- settings (data/Settings.cpp) ----
     void LoadSettings();

@@ -67,6 +67,8 @@ void TForm1::LoadSettings() {
     if (!code && store.ValueExists(kKey, "Lastpassword")) unreadable.push_back("Lastpassword");
     LevelCode = code.value_or("");
 
+    Controls = Bindings::Load(store, kKey, unreadable);
+
     // The store's own error, told once; the values are right again at the next save.
     if (!unreadable.empty()) {
         std::string names;
@@ -86,4 +88,5 @@ void TForm1::SaveSettings() {
     store.WriteInteger(kKey, "soundfx", SoundOn);
     store.WriteInteger(kKey, "waitblank", WaitVBlank);
     store.WriteString(kKey, "Lastpassword", LevelCode);
+    Controls.Save(store, kKey);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Bindings.h"
 #include "platform/Bitmap.h"
 #include "platform/Waves.h"
 
@@ -155,6 +156,12 @@ public:
     virtual void ShowModal(MailForm& form) = 0;
     // Shows the form's page and visibility at once, while its handler is still running.
     virtual void Repaint(MailForm& form) = 0;
+    // Lets the player change the keys and pad inputs of the actions; false when the player
+    // kept them (or the front end has no such window).
+    virtual bool ChooseControls(Bindings& bindings) {
+        (void)bindings;
+        return false;
+    }
 };
 
 struct Platform {
