@@ -175,12 +175,19 @@ std::vector<float> RenderTune(const TuneSource& tune) {
     const std::size_t frames = made.Samples.size() / 2;
     const std::size_t period = std::size_t(std::llround(periodMs * kToneRate / kSecondMs));
     const std::size_t from = tune.Loops ? period : 0, count = tune.Loops ? period : frames;
-    std::vector<float> out(count);
+    std::vector<double> kept(count);
+    double sum = 0, peak = 0;
     for (std::size_t i = 0; i < count && from + i < frames; ++i) {
         const auto sample = std::int16_t(std::uint16_t(made.Samples[(from + i) * 2]) |
                                          std::uint16_t(made.Samples[(from + i) * 2 + 1] << 8));
-        out[i] = float(sample / 32768.0 * kMusicLevel);
+        kept[i] = sample / 32768.0;
+        sum += kept[i] * kept[i];
+        peak = std::max(peak, std::abs(kept[i]));
     }
+    const double rms = count > 0 ? std::sqrt(sum / double(count)) : 0;
+    const double gain = rms > 0 ? std::min(kMusicRms / rms, kMusicPeak / peak) : 0;
+    std::vector<float> out(count);
+    for (std::size_t i = 0; i < count; ++i) out[i] = float(kept[i] * gain);
     return out;
 }
 

@@ -17,8 +17,9 @@ struct TuneSource {
     std::vector<WaveLayer> Voices;
 };
 
-// The music stays at this share of the synthesiser's level, well under the effects.
-constexpr double kMusicLevel = 0.3;
+// Every tune is brought to this RMS level over its whole length (of full scale), so the tunes
+// sit together and well under the effects, unless that would take its peak above kMusicPeak.
+constexpr double kMusicRms = 0.035, kMusicPeak = 0.5;
 // The Ogg stream's serial number: fixed, so the same tune always gives the same bytes.
 constexpr int kMusicStreamSerial = 0x47425a4d;
 
