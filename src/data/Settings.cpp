@@ -26,7 +26,8 @@ int ReadVolume(const SettingsStore& store, std::vector<std::string>& unreadable)
         if (store.ValueExists(kKey, "Volume")) unreadable.push_back("Volume");
         return 100;
     }
-    if (std::ranges::find(TForm1::VolumeSteps, *v) != std::end(TForm1::VolumeSteps)) return *v;
+    if (std::find(std::begin(TForm1::VolumeSteps), std::end(TForm1::VolumeSteps), *v) != std::end(TForm1::VolumeSteps))
+        return *v;
     unreadable.push_back("Volume");
     return 100;
 }
