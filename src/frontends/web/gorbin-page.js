@@ -151,7 +151,7 @@ var Module = (function () {
   // 60 ticks a second whatever the display's refresh: each animation frame runs the ticks
   // whose time has come; a tick's lag is the whole milliseconds since the last tick that ran.
   let clockMs = 0, lastFrameAt = null, lastTickMs = null, stopped = false;
-  const stats = { ticks: 0, turnedAway: 0, sounds: 0 };
+  const stats = { ticks: 0, turnedAway: 0, sounds: 0, music: null, volume: 100 };  // music: the tune sounding
 
   function frame(now) {
     if (stopped) return;
@@ -527,6 +527,7 @@ var Module = (function () {
   }
   function setVolume(percent) {
     volume = percent / 100;
+    stats.volume = percent;
     if (master) master.gain.value = volume;
   }
 
@@ -558,7 +559,8 @@ var Module = (function () {
     source.start(0, offset);
     t.startedAt = audio.currentTime - offset;
     t.source = source;
-    source.onended = () => { if (t.source === source) { t.source = null; t.done = true; } };
+    stats.music = t.name;
+    source.onended = () => { if (t.source === source) { t.source = null; t.done = true; stats.music = null; } };
   }
   function pauseMusic(paused) {
     const t = tune;
@@ -569,11 +571,13 @@ var Module = (function () {
     t.offset = audio.currentTime - t.startedAt;
     const source = t.source;
     t.source = null;
+    stats.music = null;
     source.stop();
   }
   function stopMusic() {
     if (tune && tune.source) { const source = tune.source; tune.source = null; source.stop(); }
     tune = null;
+    stats.music = null;
   }
 
   function bufferFor(name, pcm, channels, rate, bits) {
@@ -611,6 +615,7 @@ var Module = (function () {
 
   function soundStop() {
     soundOn = false;
+    stopMusic();
     for (const v of voices.splice(0)) v.stop();
   }
 
