@@ -102,6 +102,7 @@ Json::Object GameDoor::DumpAll(FrontEndFields frontEnd) const {
         {"sprites", living},
         {"spriteList", std::move(sprites)},
         {"sounds", Json::ArrayOf(frontEnd.Sounds)},
+        {"music", game_.MusicHeard()},
         {"messages", Json::ArrayOf(frontEnd.Messages)},
         {"mailWindow", Json::Object{{"open", form != nullptr},
                                     {"page", form ? Json(MailPageName(form->ActivePage)) : Json()}}},

@@ -45,6 +45,15 @@ MenuItem Submenu(std::string name, std::string caption, std::vector<MenuItem> it
 
 }  // namespace
 
+std::vector<MenuItem> TForm1::VolumeItems() {
+    std::vector<MenuItem> items;
+    for (int step : VolumeSteps)
+        items.push_back(Checkable(Item("Volume" + std::to_string(step), std::to_string(step) + " %", {},
+                                       [this, step] { VolumeClick(step); })));
+    items.front().Checked = true;
+    return items;
+}
+
 void TForm1::Contents1Click() { Machine.Desktop.OpenHelp(); }
 
 void TForm1::About1Click() {
@@ -81,6 +90,8 @@ void TForm1::BuildMainMenu() {
                     Checkable(Item("FullScreen1", "FullScreen", {}, [this] { FullScreen1Click(); })),
                     Separator("N5"),
                     Checked(Item("Standard1", "Play sound", {}, [this] { Standard1Click(); })),
+                    Checked(Item("PlayMusic1", "Play music", {}, [this] { PlayMusic1Click(); })),
+                    Submenu("Volume1", "Volume", VolumeItems()),
                     Unrecorded(Item("Controls1", "Controls...", {}, [this] { Controls1Click(); })),
                 }),
         Submenu("Help1", "Help",

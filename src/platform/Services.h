@@ -36,6 +36,14 @@ public:
     // Starts the wave; with `wait`, returns only once it has finished. Silent while the
     // output is finalised.
     virtual void Play(const WaveRef& wave, bool wait) = 0;
+    // One tune at a time, from its Ogg Vorbis bytes, looping or played once; a new tune takes
+    // the place of the one playing and starts unpaused. Silent while the output is finalised,
+    // and finalising stops it.
+    virtual void PlayMusic(const std::string& name, const std::string& ogg, bool loop) = 0;
+    virtual void StopMusic() = 0;
+    virtual void PauseMusic(bool paused) = 0;
+    // Every wave and the music at this share of full loudness, in percent (25 to 100).
+    virtual void SetVolume(int percent) = 0;
 };
 
 // The window that shows the surface, as the game sees it.

@@ -8,6 +8,8 @@
 #include "Build.h"
 #include "DesktopPictures.h"
 #include "Listing.h"
+#include "Music.h"
+#include "platform/SetFile.h"
 #include "Sheet.h"
 
 namespace {
@@ -19,6 +21,7 @@ const char kUsage[] =
     "       gorbin-data list FILE...                    one line per item of each file\n"
     "       gorbin-data features OUT.cpp [--assets DIR] C++ source of the built-in pictures\n"
     "       gorbin-data set MANIFEST OUT_FILE [--assets DIR] one set file from one manifest\n"
+    "       gorbin-data tune SOURCE OUT.ogg             one tune as Ogg Vorbis\n"
     "       gorbin-data sheet SET_FILE OUT.png          a contact sheet of one set\n"
     "       gorbin-data sheets DATA_DIR OUT_DIR         a contact sheet of every set in DATA_DIR\n"
     "       gorbin-data icons DATA_DIR OUT_DIR NAME     the launcher icon, OUT_DIR/NxN/apps/NAME.png\n"
@@ -76,6 +79,13 @@ int main(int argc, char** argv) {
     if (command == "set") {
         if (args.size() != 2) return Usage();
         return BuildOneSet(assets, args[0], args[1], error) ? 0 : Fail(error);
+    }
+    if (command == "tune") {
+        if (args.size() != 2) return Usage();
+        std::string text;
+        TuneSource tune;
+        if (!ReadFileBytes(args[0], text, &error) || !ParseTune(args[0], text, tune, error)) return Fail(error);
+        return WriteFileBytes(args[1], BuildTuneBytes(tune)) ? 0 : Fail("cannot write " + args[1]);
     }
     if (command == "sheet") {
         if (args.size() != 2) return Usage();

@@ -39,12 +39,14 @@ void SdlSound::Initialize() {
     if (open_) {
         Mix_AllocateChannels(Channels);
         startedAt_.assign(Channels, 0);
+        ApplyVolume();
     }
 }
 
 void SdlSound::Finalize() {
     initialized_ = false;
     if (!open_) return;
+    StopMusic();
     Mix_HaltChannel(-1);
     for (Cached& c : cache_) Mix_FreeChunk(c.Chunk);
     cache_.clear();
@@ -91,4 +93,42 @@ void SdlSound::Play(const WaveRef& wave, bool wait) {
     const int channel = StartOnAChannel(chunk);
     if (!wait || channel < 0) return;
     while (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk) SDL_Delay(2);
+}
+
+void SdlSound::PlayMusic(const std::string&, const std::string& ogg, bool loop) {
+    StopMusic();
+    if (!initialized_ || !open_) return;
+    musicBytes_ = ogg;
+    music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(musicBytes_.data(), int(musicBytes_.size())), 1);
+    if (!music_ || Mix_PlayMusic(music_, loop ? -1 : 1) != 0) StopMusic();
+}
+
+void SdlSound::StopMusic() {
+    if (music_) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+    }
+    musicBytes_.clear();
+}
+
+void SdlSound::PauseMusic(bool paused) {
+    if (!music_) return;
+    if (paused)
+        Mix_PauseMusic();
+    else
+        Mix_ResumeMusic();
+}
+
+void SdlSound::SetVolume(int percent) {
+    volume_ = std::clamp(percent, 0, 100);
+    ApplyVolume();
+}
+
+int SdlSound::MixerVolume() const { return (MIX_MAX_VOLUME * volume_ + 50) / 100; }
+
+void SdlSound::ApplyVolume() {
+    if (!open_) return;
+    Mix_Volume(-1, MixerVolume());
+    Mix_VolumeMusic(MixerVolume());
 }

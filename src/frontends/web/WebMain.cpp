@@ -84,6 +84,11 @@ EM_JS(void, PageSoundStop, (), { Module.gorbinPage.soundStop(); });
 EM_JS(int, PagePlayWave, (const char* name, const std::uint8_t* samples, int bytes, int channels, int rate, int bits),
       { return Module.gorbinPage.playWave(Module.gorbinPage.latin1(name), HEAPU8.subarray(samples, samples + bytes), channels,
                                           rate, bits); });
+EM_JS(void, PagePlayMusic, (const char* name, const char* ogg, int bytes, int loop),
+      { Module.gorbinPage.playMusic(Module.gorbinPage.latin1(name), HEAPU8.slice(ogg, ogg + bytes), loop !== 0); });
+EM_JS(void, PageStopMusic, (), { Module.gorbinPage.stopMusic(); });
+EM_JS(void, PagePauseMusic, (int paused), { Module.gorbinPage.pauseMusic(paused !== 0); });
+EM_JS(void, PageSetVolume, (int percent), { Module.gorbinPage.setVolume(percent); });
 EM_JS(char*, PageLoadStore, (), {
     var text = Module.gorbinPage.loadStore();
     var p = _malloc(text.length + 1);
@@ -175,6 +180,7 @@ public:
     }
     void Finalize() override {
         initialized_ = false;
+        PageStopMusic();
         PageSoundStop();
     }
     bool Initialized() const override { return initialized_; }
@@ -188,6 +194,14 @@ public:
         emscripten_sleep(unsigned(ms));
         sleeping = Sleep::None;
     }
+
+    void PlayMusic(const std::string& name, const std::string& ogg, bool loop) override {
+        if (!initialized_) return PageStopMusic();
+        PagePlayMusic(name.c_str(), ogg.data(), int(ogg.size()), loop ? 1 : 0);
+    }
+    void StopMusic() override { PageStopMusic(); }
+    void PauseMusic(bool paused) override { PagePauseMusic(paused ? 1 : 0); }
+    void SetVolume(int percent) override { PageSetVolume(percent); }
 
     std::vector<std::string> Played;  // names since the last dump
 

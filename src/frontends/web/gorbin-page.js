@@ -151,7 +151,7 @@ var Module = (function () {
   // 60 ticks a second whatever the display's refresh: each animation frame runs the ticks
   // whose time has come; a tick's lag is the whole milliseconds since the last tick that ran.
   let clockMs = 0, lastFrameAt = null, lastTickMs = null, stopped = false;
-  const stats = { ticks: 0, turnedAway: 0, sounds: 0 };
+  const stats = { ticks: 0, turnedAway: 0, sounds: 0, music: null, volume: 100 };  // music: the tune sounding
 
   function frame(now) {
     if (stopped) return;
@@ -671,7 +671,73 @@ var Module = (function () {
   // Browsers start sound only after a key or click.
   function startAudio() {
     if (!audio) { try { audio = new AudioContext(); } catch (e) { return; } }
-    if (audio.state === 'suspended') audio.resume();
+    if (audio.state === 'suspended') audio.resume().then(startTune, () => {});
+    else startTune();
+  }
+
+  // Every wave and the music go through one gain: the player's volume.
+  let master = null, volume = 1;
+  function output() {
+    if (!master) {
+      master = audio.createGain();
+      master.gain.value = volume;
+      master.connect(audio.destination);
+    }
+    return master;
+  }
+  function setVolume(percent) {
+    volume = percent / 100;
+    stats.volume = percent;
+    if (master) master.gain.value = volume;
+  }
+
+  // ---- music: one tune at a time, decoded from its Ogg Vorbis bytes ---------------------------
+
+  let tune = null;  // { name, loop, bytes, buffer, source, startedAt, offset, paused, done }
+  function playMusic(name, ogg, loop) {
+    stopMusic();
+    tune = { name, loop, bytes: ogg, buffer: null, source: null, startedAt: 0, offset: 0, paused: false, done: false };
+    startTune();
+  }
+  // Starts the tune once sound may play and its bytes are decoded; a paused tune goes on where it stopped.
+  function startTune() {
+    const t = tune;
+    if (!t || t.source || t.paused || t.done || !soundOn || !audio || audio.state !== 'running') return;
+    if (!t.buffer) {
+      if (t.decoding) return;
+      t.decoding = true;
+      audio.decodeAudioData(t.bytes.buffer.slice(0)).then(
+        (buffer) => { t.buffer = buffer; t.bytes = null; if (tune === t) startTune(); },
+        (e) => console.warn('tune ' + t.name + ' not decoded', e));
+      return;
+    }
+    const source = audio.createBufferSource();
+    source.buffer = t.buffer;
+    source.loop = t.loop;
+    source.connect(output());
+    const offset = t.offset % t.buffer.duration;
+    source.start(0, offset);
+    t.startedAt = audio.currentTime - offset;
+    t.source = source;
+    stats.music = t.name;
+    source.onended = () => { if (t.source === source) { t.source = null; t.done = true; stats.music = null; } };
+  }
+  function pauseMusic(paused) {
+    const t = tune;
+    if (!t) return;
+    t.paused = paused;
+    if (!paused) return startTune();
+    if (!t.source) return;
+    t.offset = audio.currentTime - t.startedAt;
+    const source = t.source;
+    t.source = null;
+    stats.music = null;
+    source.stop();
+  }
+  function stopMusic() {
+    if (tune && tune.source) { const source = tune.source; tune.source = null; source.stop(); }
+    tune = null;
+    stats.music = null;
   }
 
   function bufferFor(name, pcm, channels, rate, bits) {
@@ -698,7 +764,7 @@ var Module = (function () {
     if (!soundOn || !audio || audio.state !== 'running') return ms;
     const source = audio.createBufferSource();
     source.buffer = bufferFor(name, pcm, channels, rate, bits);
-    source.connect(audio.destination);
+    source.connect(output());
     if (voices.length >= VOICES) voices.shift().stop();
     voices.push(source);
     source.onended = () => { const i = voices.indexOf(source); if (i >= 0) voices.splice(i, 1); };
@@ -709,6 +775,7 @@ var Module = (function () {
 
   function soundStop() {
     soundOn = false;
+    stopMusic();
     for (const v of voices.splice(0)) v.stop();
   }
 
@@ -795,6 +862,7 @@ var Module = (function () {
     setVisible(visible) { canvas.style.visibility = visible ? 'visible' : 'hidden'; },
     soundStart() { soundOn = true; },
     soundStop,
+    playMusic, stopMusic, pauseMusic, setVolume,
     loadStore() { try { return localStorage.getItem(STORE_ITEM) || ''; } catch (e) { return ''; } },
     saveStore(text) { try { localStorage.setItem(STORE_ITEM, text); } catch (e) { console.warn('settings not saved', e); } },
     openUrl(url) { window.open(url, '_blank', 'noopener'); },
