@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "platform/MixLimiter.h"
 #include "platform/Services.h"
 
 struct Mix_Chunk;
@@ -36,4 +38,5 @@ private:
     std::vector<Cached> cache_;
     std::uint64_t starts_ = 0;
     std::vector<std::uint64_t> startedAt_;  // per channel, to give way to the oldest sound
+    std::unique_ptr<MixLimiter> limiter_;   // on the whole mix, while the mixer is open
 };

@@ -504,13 +504,24 @@ var Module = (function () {
 
   // ---- sound ---------------------------------------------------------------------------------
 
-  let audio = null, soundOn = false;
+  let audio = null, mix = null, soundOn = false;
   const buffers = new Map();  // wave name -> { bytes, buffer }
   const voices = [];          // playing sources, oldest first
 
   // Browsers start sound only after a key or click.
   function startAudio() {
-    if (!audio) { try { audio = new AudioContext(); } catch (e) { return; } }
+    if (!audio) {
+      try { audio = new AudioContext(); } catch (e) { return; }
+      // Every voice goes through one limiter, so a burst of effects is turned down, not clipped;
+      // one effect alone stays under its threshold.
+      mix = audio.createDynamicsCompressor();
+      mix.threshold.value = -1;
+      mix.knee.value = 0;
+      mix.ratio.value = 20;
+      mix.attack.value = 0.002;
+      mix.release.value = 0.1;
+      mix.connect(audio.destination);
+    }
     if (audio.state === 'suspended') audio.resume();
   }
 
@@ -538,7 +549,7 @@ var Module = (function () {
     if (!soundOn || !audio || audio.state !== 'running') return ms;
     const source = audio.createBufferSource();
     source.buffer = bufferFor(name, pcm, channels, rate, bits);
-    source.connect(audio.destination);
+    source.connect(mix);
     if (voices.length >= VOICES) voices.shift().stop();
     voices.push(source);
     source.onended = () => { const i = voices.indexOf(source); if (i >= 0) voices.splice(i, 1); };
