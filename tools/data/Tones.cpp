@@ -145,6 +145,14 @@ WaveItem SynthesizeWave(const WaveSource& source) {
     const std::size_t frames = std::size_t((std::int64_t(source.LengthMs) * kToneRate + 999) / 1000);
     std::vector<double> mix(frames, 0.0);
     for (std::size_t i = 0; i < source.Layers.size(); ++i) AddLayer(source, i, mix);
+    // A decaying low note leaves an offset behind; a high-pass far under hearing takes it out.
+    const double keep = std::exp(-2 * kPi * 15.0 / kToneRate);
+    double before = 0, passed = 0;
+    for (double& v : mix) {
+        passed = v - before + keep * passed;
+        before = v;
+        v = passed;
+    }
 
     // One loudness, as a listener hears it (platform/SoundMeasure.h), moved by the wave's own
     // gain; the peak kept below kPeakLevel, so nothing clips.

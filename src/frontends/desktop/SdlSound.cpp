@@ -104,7 +104,7 @@ int SdlSound::StartOnAChannel(Mix_Chunk* chunk) {
 
 void SdlSound::Play(const WaveRef& wave, bool wait) {
     if (!initialized_ || !open_ || !wave) return;
-    Mix_Chunk* chunk = ChunkFor(wave);
+    Mix_Chunk* chunk = ChunkFor(takes_.Pick(wave));
     if (!chunk) return;
     const int channel = StartOnAChannel(chunk);
     if (!wait || channel < 0) return;

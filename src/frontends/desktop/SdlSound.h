@@ -39,4 +39,5 @@ private:
     std::uint64_t starts_ = 0;
     std::vector<std::uint64_t> startedAt_;  // per channel, to give way to the oldest sound
     std::unique_ptr<MixLimiter> limiter_;   // on the whole mix, while the mixer is open
+    TakePicker takes_;
 };

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The limiter on the summed sound: the loudest moment the game makes stays under full scale,
-// and one effect alone passes untouched.
+// What the sound outputs do to the waves the game plays: the limiter on the summed sound keeps
+// the loudest moment under full scale and leaves one effect alone untouched; the takes of a
+// wave are picked without the game's random numbers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/MixLimiter.h"
+#include "platform/Random.h"
 #include "platform/SetFile.h"
 #include "platform/SoundMeasure.h"
 
@@ -78,4 +81,36 @@ TEST(MixLimiter, OneEffectAloneComesOutAsItWasMade) {
             worst = std::max(worst, std::abs(out[i + lag * kChannels] - mix[i] * MixLimiter::kHeadroom));
         EXPECT_LE(worst, 0);
     }
+}
+
+TEST(SoundTakes, TheMostHeardWavesHaveTakesPickedApartFromTheGame) {
+    WaveCollection set;
+    ASSERT_TRUE(ReadSoundSet(std::string(GORBIN_DATA_DIR) + "/em.cm", set));
+    for (const char* name : {"explosion1", "explosion2", "hittama1", "deadtama1"}) {
+        SCOPED_TRACE(name);
+        const WaveRef wave = set.Find(name);
+        ASSERT_NE(wave, nullptr);
+        ASSERT_EQ(wave->Variants.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(wave->Variants[i]->Name, std::string(name) + "~" + std::to_string(i + 2));
+
+        // the game draws its numbers while the sound output picks takes: neither moves the other
+        RandomGenerator game, untouched;
+        game.Seed(7);
+        untouched.Seed(7);
+        TakePicker picker;
+        std::set<const WaveItem*> heard;
+        const WaveItem* previous = nullptr;
+        for (int i = 0; i < 30; ++i) {
+            const WaveRef take = picker.Pick(wave);
+            EXPECT_NE(take.get(), previous) << "the same take twice running";
+            previous = take.get();
+            heard.insert(take.get());
+            EXPECT_EQ(game.Random(1000), untouched.Random(1000));
+        }
+        EXPECT_EQ(heard.size(), 3u);
+    }
+    TakePicker picker;
+    const WaveRef single = set.Find("Click");
+    EXPECT_EQ(picker.Pick(single), single);
+    EXPECT_EQ(picker.Pick(single), single);
 }
