@@ -49,9 +49,10 @@ void SdlSound::Initialize() {
         startedAt_.assign(Channels, 0);
         int rate = 0, channels = 0;
         Uint16 format = 0;
-        Mix_QuerySpec(&rate, &format, &channels);
-        limiter_ = std::make_unique<MixLimiter>(channels, rate);
-        Mix_SetPostMix(LimitMix, limiter_.get());
+        if (Mix_QuerySpec(&rate, &format, &channels) && format == AUDIO_S16SYS) {  // asked for, never changed
+            limiter_ = std::make_unique<MixLimiter>(channels, rate);
+            Mix_SetPostMix(LimitMix, limiter_.get());
+        }
     }
 }
 
@@ -75,7 +76,7 @@ Mix_Chunk* SdlSound::ChunkFor(const WaveRef& wave) {
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
     if (!chunk) return nullptr;
     // Voices are added up quieter, and the limiter on the mix gives the level back.
-    Mix_VolumeChunk(chunk, MIX_MAX_VOLUME / MixLimiter::kHeadroom);
+    if (limiter_) Mix_VolumeChunk(chunk, MIX_MAX_VOLUME / MixLimiter::kHeadroom);
     cache_.push_back({wave, chunk});
     return chunk;
 }
