@@ -19,6 +19,7 @@ const char kUsage[] =
     "       gorbin-data levels SRC_DIR OUT_FILE         pack the level sources into a level file\n"
     "       gorbin-data codes SRC OUT_FILE              pack the level-code list into a code file\n"
     "       gorbin-data list FILE...                    one line per item of each file\n"
+    "       gorbin-data measure SOUND_SET...            peak, loudness, DC and off-harmonic energy of every wave\n"
     "       gorbin-data features OUT.cpp [--assets DIR] C++ source of the built-in pictures\n"
     "       gorbin-data set MANIFEST OUT_FILE [--assets DIR] one set file from one manifest\n"
     "       gorbin-data tune SOURCE OUT.ogg             one tune as Ogg Vorbis\n"
@@ -111,6 +112,10 @@ int main(int argc, char** argv) {
             if (!ListFile(file, std::cout, error)) status = Fail(error);
         }
         return status;
+    }
+    if (command == "measure") {
+        if (args.empty()) return Usage();
+        return MeasureSoundSets(args, std::cout, error) ? 0 : Fail(error);
     }
     return Usage();
 }

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/MixLimiter.h"
 #include "platform/Services.h"
 
 struct Mix_Chunk;
@@ -49,4 +51,6 @@ private:
     std::vector<Cached> cache_;
     std::uint64_t starts_ = 0;
     std::vector<std::uint64_t> startedAt_;  // per channel, to give way to the oldest sound
+    std::unique_ptr<MixLimiter> limiter_;   // on the whole mix, while the mixer is open
+    TakePicker takes_;
 };

@@ -187,8 +187,9 @@ public:
     void Play(const WaveRef& wave, bool wait) override {
         if (!initialized_ || !wave) return;
         KeepForDump(Played, wave->Name);
-        const int ms = PagePlayWave(wave->Name.c_str(), wave->Samples.data(), int(wave->Samples.size()),
-                                    wave->Channels, wave->SampleRate, wave->BitsPerSample);
+        const WaveRef take = takes_.Pick(wave);
+        const int ms = PagePlayWave(take->Name.c_str(), take->Samples.data(), int(take->Samples.size()),
+                                    take->Channels, take->SampleRate, take->BitsPerSample);
         if (!wait || ms <= 0 || sleeping != Sleep::None) return;
         sleeping = Sleep::Wave;
         emscripten_sleep(unsigned(ms));
@@ -207,6 +208,7 @@ public:
 
 private:
     bool initialized_ = false;
+    TakePicker takes_;
 };
 
 // The registry's keys and values, kept whole in the page's localStorage after every write.

@@ -664,24 +664,35 @@ var Module = (function () {
 
   // ---- sound ---------------------------------------------------------------------------------
 
-  let audio = null, soundOn = false;
+  let audio = null, mix = null, soundOn = false;
   const buffers = new Map();  // wave name -> { bytes, buffer }
   const voices = [];          // playing sources, oldest first
 
   // Browsers start sound only after a key or click.
   function startAudio() {
-    if (!audio) { try { audio = new AudioContext(); } catch (e) { return; } }
+    if (!audio) {
+      try { audio = new AudioContext(); } catch (e) { return; }
+      // Every voice and the music go through one limiter, so a burst of effects is turned down,
+      // not clipped; one effect alone stays under its threshold.
+      mix = audio.createDynamicsCompressor();
+      mix.threshold.value = -1;
+      mix.knee.value = 0;
+      mix.ratio.value = 20;
+      mix.attack.value = 0.002;
+      mix.release.value = 0.1;
+      mix.connect(audio.destination);
+    }
     if (audio.state === 'suspended') audio.resume().then(startTune, () => {});
     else startTune();
   }
 
-  // Every wave and the music go through one gain: the player's volume.
+  // Every wave and the music go through one gain, the player's volume, and then the limiter.
   let master = null, volume = 1;
   function output() {
     if (!master) {
       master = audio.createGain();
       master.gain.value = volume;
-      master.connect(audio.destination);
+      master.connect(mix);
     }
     return master;
   }
