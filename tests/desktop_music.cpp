@@ -21,22 +21,24 @@ std::string DataFile(const std::string& name) {
 
 }  // namespace
 
+// The music is mixed with the waves' headroom, which the limiter on the mix gives back.
 TEST(SoundVolume, ReachesEveryChannelAndTheMusicAndOutlastsSoundOffAndOn) {
     SdlSound sound;
     sound.SetVolume(50);  // as the settings do before the output is opened
     sound.Initialize();
     ASSERT_TRUE(sound.Audible());
+    constexpr int kMusicShare = MixLimiter::kHeadroom;  // the dummy driver mixes 16-bit: the limiter is on
     EXPECT_EQ(Mix_Volume(-1, -1), MIX_MAX_VOLUME / 2);
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2 / kMusicShare);
 
     sound.SetVolume(25);
     EXPECT_EQ(Mix_Volume(-1, -1), MIX_MAX_VOLUME / 4);
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4 / kMusicShare);
 
     sound.Finalize();
     sound.Initialize();
     EXPECT_EQ(Mix_Volume(-1, -1), MIX_MAX_VOLUME / 4);
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4 / kMusicShare);
     sound.Finalize();
 }
 
