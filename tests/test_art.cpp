@@ -16,6 +16,7 @@
 #include "platform/Pictures.h"
 #include "platform/Png.h"
 #include "platform/SetFile.h"
+#include "platform/SoundMeasure.h"
 #include "platform/Waves.h"
 #include "TestFiles.h"
 
@@ -75,13 +76,6 @@ std::array<double, 3> MeanColour(const PictureItem& item, int pattern) {
 
 double Distance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
     return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
-}
-
-std::vector<double> Samples(const WaveItem& w) {
-    std::vector<double> out;
-    for (std::size_t i = 0; i + 1 < w.Samples.size(); i += 2)
-        out.push_back(std::int16_t(w.Samples[i] | (w.Samples[i + 1] << 8)) / 32768.0);
-    return out;
 }
 
 }  // namespace
@@ -269,6 +263,11 @@ TEST(Art, ParticlesEndWhereTheGameExpects) {
 // ---- sounds -------------------------------------------------------------------------------------
 
 TEST(Art, WavesAreCleanPcmAtOneLoudness) {
+    // Set apart on purpose: the tunes a little under the effects, the warning that repeats, and
+    // the dust puffs well under them, as background.
+    const std::set<std::string> tunes = {"ZephFX", "sacone", "newlevel", "stageclear", "gameover1", "hurry"};
+    const std::set<std::string> background = {"dust1", "dust2"};
+    double quietestEffect = 0, loudestEffect = -120, loudestBackground = -120;
     for (const char* file : {"Ts.cm", "em.cm"}) {
         WaveCollection set;
         ASSERT_TRUE(ReadSoundSet(kDataDir + "/" + file, set));
@@ -276,46 +275,34 @@ TEST(Art, WavesAreCleanPcmAtOneLoudness) {
             SCOPED_TRACE(std::string(file) + " " + w->Name);
             ASSERT_EQ(w->BitsPerSample, 16);
             ASSERT_EQ(w->Channels, 1);
-            const std::vector<double> s = Samples(*w);
+            const std::vector<double> s = WaveSamples(*w);
             ASSERT_FALSE(s.empty());
             // no clipping: never two samples in a row at full scale, and headroom left
-            double peak = 0;
             int run = 0, longest = 0;
             for (double v : s) {
-                peak = std::max(peak, std::abs(v));
                 run = std::abs(v) > 0.97 ? run + 1 : 0;
                 longest = std::max(longest, run);
             }
             EXPECT_LT(longest, 2);
-            EXPECT_LE(peak, 0.91);
-            // one loudness: the loudest 50 ms of every wave lie in one narrow band
-            const std::size_t window = std::size_t(w->SampleRate / 20);
-            double loudest = 0, sum = 0;
-            for (std::size_t i = 0; i < s.size(); ++i) {
-                sum += s[i] * s[i];
-                if (i >= window) sum -= s[i - window] * s[i - window];
-                loudest = std::max(loudest, std::sqrt(std::max(0.0, sum) / double(std::min(i + 1, window))));
+            const SoundFigures f = MeasureSound(s, w->SampleRate);
+            EXPECT_LE(f.PeakDb, -0.9);
+            EXPECT_LT(std::abs(f.DcPercent), 0.5);
+            if (background.count(w->Name)) {
+                loudestBackground = std::max(loudestBackground, f.LoudnessLufs);
+            } else if (!tunes.count(w->Name)) {
+                quietestEffect = std::min(quietestEffect, f.LoudnessLufs);
+                loudestEffect = std::max(loudestEffect, f.LoudnessLufs);
             }
-            EXPECT_GT(loudest, 0.12);
-            EXPECT_LT(loudest, 0.21);
         }
     }
+    // the effects within about 3 dB of each other; the dust under all of them
+    EXPECT_LE(loudestEffect - quietestEffect, 3.1);
+    EXPECT_LT(loudestBackground, quietestEffect - 3);
 }
 
 namespace {
 
-const char kWaveManifest[] =
-    "sounds \"probe\"\n"
-    "wave \"tune\"\n"
-    "  length 400\n"
-    "  notes square 50 C5 E5 G5 C6:4 duty=0.25 decay=DECAY\n"
-    "  tone noise 3000-200 decay=150 level=0.5\n"
-    "  tone sine 200 vibrato=6:30 arp=0,4,7\n"
-    "end\n";
-
-std::string BuildProbe(const std::string& decay, const std::string& tag) {
-    std::string text = kWaveManifest;
-    text.replace(text.find("DECAY"), 5, decay);
+std::string BuildProbeText(const std::string& text, const std::string& tag) {
     const std::string manifest = testing::TempDir() + "gorbin_probe_" + tag + ".set";
     const std::string out = testing::TempDir() + "gorbin_probe_" + tag + ".cm";
     EXPECT_TRUE(WriteFileBytes(manifest, text));
@@ -329,7 +316,58 @@ std::string BuildProbe(const std::string& decay, const std::string& tag) {
     return bytes;
 }
 
+const char kWaveManifest[] =
+    "sounds \"probe\"\n"
+    "wave \"tune\"\n"
+    "  length 400\n"
+    "  notes square 50 C5 E5 G5 C6:4 duty=0.25 decay=DECAY\n"
+    "  tone noise 3000-200 decay=150 level=0.5\n"
+    "  tone sine 200 vibrato=6:30 arp=0,4,7\n"
+    "end\n";
+
+std::string BuildProbe(const std::string& decay, const std::string& tag) {
+    std::string text = kWaveManifest;
+    text.replace(text.find("DECAY"), 5, decay);
+    return BuildProbeText(text, tag);
+}
+
+SoundFigures ProbeFigures(const WaveCollection& set, const char* name) {
+    const WaveRef w = set.Find(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w ? MeasureSound(WaveSamples(*w), w->SampleRate) : SoundFigures{};
+}
+
 }  // namespace
+
+TEST(Art, ShortAndLongSoundsReachTheSameLoudness) {
+    WaveCollection set;
+    ASSERT_TRUE(ReadSoundSetBytes(BuildProbeText("sounds \"probe\"\n"
+                                                 "wave \"short\"\n  length 120\n  tone sine 1000\nend\n"
+                                                 "wave \"long\"\n  length 1500\n  tone sine 1000\nend\n"
+                                                 "wave \"hiss\"\n  length 1500\n  tone noise 9000\nend\n"
+                                                 "wave \"quieter\"\n  length 1500\n  tone sine 1000\n  gain -6\nend\n",
+                                                 "loudness"),
+                                  set));
+    const double target = ProbeFigures(set, "long").LoudnessLufs;
+    EXPECT_NEAR(ProbeFigures(set, "short").LoudnessLufs, target, 0.3);
+    EXPECT_NEAR(ProbeFigures(set, "hiss").LoudnessLufs, target, 0.3);
+    EXPECT_NEAR(ProbeFigures(set, "quieter").LoudnessLufs, target - 6, 0.3);
+}
+
+TEST(Art, PulsesHaveNoDcAndFastShapesDoNotFoldBack) {
+    WaveCollection set;
+    ASSERT_TRUE(ReadSoundSetBytes(BuildProbeText("sounds \"probe\"\n"
+                                                 "wave \"pulse\"\n  length 500\n  tone square 440 duty=0.2\nend\n"
+                                                 "wave \"square\"\n  length 500\n  tone square 2637\nend\n"
+                                                 "wave \"saw\"\n  length 500\n  tone saw 2637\nend\n",
+                                                 "shapes"),
+                                  set));
+    EXPECT_LT(std::abs(ProbeFigures(set, "pulse").DcPercent), 0.2);
+    for (const char* fast : {"square", "saw"}) {
+        SCOPED_TRACE(fast);
+        EXPECT_LT(ProbeFigures(set, fast).OffHarmonicDb, -20);  // naive: about -9
+    }
+}
 
 TEST(Art, SameSoundParametersGiveTheSameBytes) {
     const std::string first = BuildProbe("120", "a");

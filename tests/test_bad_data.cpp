@@ -499,6 +499,8 @@ TEST(BadStore, ValuesOfTheWrongTypeTakeTheirDefaultsAfterOneBoxAndAreMendedAtThe
         {"fxmode", false, [](const TForm1& f) { return f.HighFx == 1; }},
         {"Prippssfatklassiisverige", false, [](const TForm1& f) { return f.RunCount == 1; }},
         {"Lastpassword", true, [](const TForm1& f) { return f.LevelCode.empty(); }},
+        {"KeysLeft", true, [](const TForm1& f) { return f.Controls == Bindings::Defaults(); }},
+        {"PadPause", false, [](const TForm1& f) { return f.Controls == Bindings::Defaults(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

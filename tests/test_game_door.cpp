@@ -122,6 +122,8 @@ TEST(GameDoor, TellsItsWatcherOnlyWhatThePlayerHandedTheGame) {
         {"a key while the game takes none", [](DoorGame& g) { g.door.KeyDown('A'); }, {}},
         {"a menu command", [](DoorGame& g) { EXPECT_TRUE(g.door.MenuCommand("Low Fx mode")); },
          {"menu Low Fx mode", "end"}},
+        {"the Controls window, which nothing in a replay depends on",
+         [](DoorGame& g) { EXPECT_TRUE(g.door.MenuCommand("Controls...")); }, {}},
         {"a disabled menu command", [](DoorGame& g) { EXPECT_TRUE(g.door.MenuCommand("Pause")); }, {}},
         {"no such menu command", [](DoorGame& g) { EXPECT_FALSE(g.door.MenuCommand("Nothing")); }, {}},
         {"two keys on one state",

@@ -449,7 +449,7 @@ TEST(DataFiles, ListShowsWaveLengths) {
     const std::string out = test_files::RunDataTool("list '" + kDataDir + "/Ts.cm'", status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out.substr(0, out.find('\n') + 1), "0 \"ZephFX\" 2000 ms\n");
-    EXPECT_NE(out.find("\n3 \"click\" 60 ms\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\n3 \"click\" 80 ms\n"), std::string::npos) << out;
 }
 
 TEST(DataFiles, ListRefusesFilesItCannotRead) {

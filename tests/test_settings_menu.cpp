@@ -89,6 +89,69 @@ TEST(Settings, SoundOffKeepsTheOutputFinalisedAndUnchecksPlaySound) {
     EXPECT_EQ(g.machine.Store.ReadInteger(kSettings, "soundfx"), 1);
 }
 
+TEST(Settings, BindingsAreKeptAsTextAndReadBackTheSame) {
+    Game first;
+    // A new player has the game's own tables, written out at the first save.
+    EXPECT_EQ(first.form.Controls, Bindings::Defaults());
+    first.form.FormCloseQuery();
+    EXPECT_EQ(first.machine.Store.ReadString(kSettings, "KeysButton2"), "KeyX,Enter,NumpadEnter");
+    EXPECT_EQ(first.machine.Store.ReadString(kSettings, "PadLeft"), "dpleft,leftx-");
+    EXPECT_EQ(first.machine.Store.ReadString(kSettings, "KeysPause"), "");
+    EXPECT_EQ(first.machine.Store.ReadString(kSettings, "PadPause"), "start");
+
+    MemoryStore edited = first.machine.Store;
+    edited.WriteString(kSettings, "KeysLeft", "KeyA, Semicolon");
+    edited.WriteString(kSettings, "KeysButton1", "");
+    edited.WriteString(kSettings, "KeysPause", "KeyP");
+    edited.WriteString(kSettings, "PadButton1", "rightshoulder,righttrigger");
+    Game second(&edited);
+    EXPECT_TRUE(second.machine.Boxes.Shown.empty());
+    const Bindings& b = second.form.Controls;
+    EXPECT_EQ(b.KeysOf(Action::Left), (std::vector<std::string>{"KeyA", "Semicolon"}));
+    EXPECT_TRUE(b.KeysOf(Action::Button1).empty());
+    EXPECT_EQ(b.BitOfKey("KeyP"), InputBit::Button9);
+    EXPECT_EQ(b.BitOfKey("F2"), InputBit::Button9);  // F2 pauses whatever the bindings
+    EXPECT_EQ(b.BitOfKey("KeyZ"), std::nullopt);
+    EXPECT_EQ(b.PadOf(Action::Button1), (std::vector<std::string>{"rightshoulder", "righttrigger"}));
+    EXPECT_EQ(b.KeysOf(Action::Right), Bindings::Defaults().KeysOf(Action::Right));
+    second.form.FormCloseQuery();
+    Game third(&second.machine.Store);
+    EXPECT_EQ(third.form.Controls, b);
+    EXPECT_EQ(third.machine.Store.ReadString(kSettings, "KeysLeft"), "KeyA,Semicolon");
+}
+
+TEST(Settings, AnUnreadableBindingTakesItsActionsDefaultAndIsNamedInTheWarning) {
+    struct Case {
+        const char* Value;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {"KeysLeft", "KeyA,NoSuchKey"},           // a name no key has
+        {"KeysUp", "KeyQ,KeyW,KeyE,KeyR"},        // more than three
+        {"KeysDown", "KeyS,KeyS"},                // twice
+        {"KeysButton1", "Escape"},                // the window's own
+        {"KeysButton2", "F12"},
+        {"PadRight", "dpright,leftx-,lefty+"},    // more than two
+        {"PadButton2", "b,,x"},                   // an empty name
+        {"PadUp", "lefty"},                       // a stick without its direction
+        {"KeysPause", "keyp"},                    // names are written as the web writes them
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Value);
+        MemoryStore store;
+        store.WriteString(kSettings, "KeysRight", "KeyD");
+        store.WriteString(kSettings, c.Value, c.Text);
+        Game g(&store);
+        EXPECT_EQ(g.form.Controls.KeysOf(Action::Right), (std::vector<std::string>{"KeyD"}));
+        Bindings expected = Bindings::Defaults();
+        expected.KeysOf(Action::Right) = {"KeyD"};
+        EXPECT_EQ(g.form.Controls, expected);
+        ASSERT_EQ(g.machine.Boxes.Shown.size(), 1u);
+        EXPECT_NE(g.machine.Boxes.Shown[0].find(std::string("defaults:\r\n") + c.Value + "."), std::string::npos)
+            << g.machine.Boxes.Shown[0];
+    }
+}
+
 TEST(Snapshots, NumberFromOneAndTakeTheFirstFreeNumber) {
     WorkingFolder cwd;
     Game g;
@@ -236,6 +299,7 @@ TEST(Pause, HoldsThroughEveryCommandThatStopsTheTimerForAWhile) {
         {"Quit", {MsgButton::Cancel}, true},
         {"Reset", {MsgButton::Yes}, false},
         {"FullScreen", {}, false},
+        {"Controls...", {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Caption);

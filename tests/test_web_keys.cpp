@@ -83,3 +83,34 @@ TEST(WebKeys, PadsHoldTheDesktopsRoles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The page holds its states by the player's bindings, as the desktop does.
+TEST(WebKeys, KeysAndPadsFollowThePlayersBindings) {
+    Bindings b = Bindings::Defaults();
+    ASSERT_TRUE(b.BindKey(Action::Left, 0, "KeyA"));
+    ASSERT_TRUE(b.BindKey(Action::Pause, 0, "KeyP"));
+    ASSERT_TRUE(b.BindPad(Action::Button1, 0, "x"));
+    ASSERT_TRUE(b.BindPad(Action::Pause, 1, "righty+"));
+    const HeldCase keys[] = {
+        {"KeyA", InputBit::Left}, {"KeyH", std::nullopt}, {"ArrowLeft", InputBit::Left},
+        {"KeyP", InputBit::Button9}, {"F2", InputBit::Button9},
+    };
+    for (const HeldCase& c : keys) EXPECT_EQ(InputBitForCode(c.Code, b), c.Bit) << c.Code;
+    struct Case {
+        unsigned Buttons;
+        std::array<double, 4> Axes;
+        std::uint32_t States;
+    };
+    const Case pads[] = {
+        {1u << 2, {}, Bit(InputBit::Button1)},              // the west face button, "x"
+        {1u << 0, {}, 0},                                   // the south one no longer
+        {0, {0, 0, 0, 0.5}, Bit(InputBit::Button9)},        // right stick down
+        {1u << 9, {0, 0, 0, -0.5}, Bit(InputBit::Button9)}, // Start still
+        {0, {-0.5, 0, 0, 0}, Bit(InputBit::Left)},
+    };
+    for (const Case& c : pads) EXPECT_EQ(PadStates(c.Buttons, c.Axes, b).Bits(), c.States) << c.Buttons;
+}
+
+}  // namespace

@@ -46,9 +46,10 @@ void GameDoor::PhysicalUp(InputBit bit) { game_.DXInput1.PhysicalUp(bit); }
 
 void GameDoor::MenuCommand(const MenuItem& item) {
     if (!item.Enabled || !item.OnClick) return;
-    if (watcher_) watcher_->MenuBegins(item.Caption);
+    Watcher* told = item.Recorded ? watcher_ : nullptr;
+    if (told) told->MenuBegins(item.Caption);
     item.OnClick();
-    if (watcher_) watcher_->CommandEnds();
+    if (told) told->CommandEnds();
 }
 
 bool GameDoor::MenuCommand(const std::string& caption) {
@@ -74,6 +75,7 @@ bool GameDoor::TimerEnabled() const { return game_.DXTimer1.Enabled; }
 std::uint8_t GameDoor::GameState() const { return game_.GameState; }
 const std::string& GameDoor::Caption() const { return game_.Caption; }
 const MainMenu& GameDoor::Menu() const { return game_.MainMenu1; }
+const Bindings& GameDoor::Controls() const { return game_.Controls; }
 const Bitmap& GameDoor::Surface() const { return game_.DXDraw1.Surface; }
 std::vector<std::string> GameDoor::DisplayOptionNames() const { return game_.DXDraw1.OptionNames(); }
 const TSpriteEngine& GameDoor::Sprites() const { return game_.DXSpriteEngine1; }
@@ -100,6 +102,7 @@ Json::Object GameDoor::DumpAll(FrontEndFields frontEnd) const {
         {"sprites", living},
         {"spriteList", std::move(sprites)},
         {"sounds", Json::ArrayOf(frontEnd.Sounds)},
+        {"music", game_.MusicHeard()},
         {"messages", Json::ArrayOf(frontEnd.Messages)},
         {"mailWindow", Json::Object{{"open", form != nullptr},
                                     {"page", form ? Json(MailPageName(form->ActivePage)) : Json()}}},

@@ -12,6 +12,7 @@
 #include "platform/Input.h"
 #include "platform/Json.h"
 
+struct Bindings;
 class Bitmap;
 class MailForm;
 class MainMenu;
@@ -82,6 +83,8 @@ public:
     const std::string& Caption() const;
     // The menu bar as data, to build a real one from and to show its marks.
     const MainMenu& Menu() const;
+    // The keys and pad inputs behind the input states, as the player chose them.
+    const Bindings& Controls() const;
     const Bitmap& Surface() const;
     std::vector<std::string> DisplayOptionNames() const;
     const TSpriteEngine& Sprites() const;

@@ -12,6 +12,7 @@ constexpr int WaitTicks = 20, ZoomTicks = 128;
 void LogoIntro::Enter() {
     LogoDelay = LogoTicks = LogoShrink = 0;
     Game.GameState = gsLogoIntro;
+    Game.ChooseMusic("");
 }
 
 void LogoIntro::Tick() {

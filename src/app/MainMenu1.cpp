@@ -31,6 +31,12 @@ MenuItem Disabled(MenuItem item) {
     return item;
 }
 
+// A command that changes nothing a replay would see: recordings leave it out.
+MenuItem Unrecorded(MenuItem item) {
+    item.Recorded = false;
+    return item;
+}
+
 MenuItem Submenu(std::string name, std::string caption, std::vector<MenuItem> items) {
     MenuItem menu = Item(std::move(name), std::move(caption));
     menu.Items = std::move(items);
@@ -38,6 +44,15 @@ MenuItem Submenu(std::string name, std::string caption, std::vector<MenuItem> it
 }
 
 }  // namespace
+
+std::vector<MenuItem> TForm1::VolumeItems() {
+    std::vector<MenuItem> items;
+    for (int step : VolumeSteps)
+        items.push_back(Checkable(Item("Volume" + std::to_string(step), std::to_string(step) + " %", {},
+                                       [this, step] { VolumeClick(step); })));
+    items.front().Checked = true;
+    return items;
+}
 
 void TForm1::Contents1Click() { Machine.Desktop.OpenHelp(); }
 
@@ -75,6 +90,9 @@ void TForm1::BuildMainMenu() {
                     Checkable(Item("FullScreen1", "FullScreen", {}, [this] { FullScreen1Click(); })),
                     Separator("N5"),
                     Checked(Item("Standard1", "Play sound", {}, [this] { Standard1Click(); })),
+                    Checked(Item("PlayMusic1", "Play music", {}, [this] { PlayMusic1Click(); })),
+                    Submenu("Volume1", "Volume", VolumeItems()),
+                    Unrecorded(Item("Controls1", "Controls...", {}, [this] { Controls1Click(); })),
                 }),
         Submenu("Help1", "Help",
                 {

@@ -115,10 +115,22 @@ void TForm1::Standard1Click() {
         item->Checked = false;
         DXSound1.Finalize();
         SoundOn = false;
+        MusicStarted = false;
     } else {
         if (item) item->Checked = true;
         DXSound1.Initialize();
         SoundOn = true;
+        DXSound1.SetVolume(Volume);
+        StartMusic();
+        if (Paused != 0) PauseMusic(true);
     }
+    SaveSettings();
+}
+
+void TForm1::Controls1Click() {
+    const TimerStopped stopped(DXTimer1);
+    Bindings chosen = Controls;
+    if (!Machine.Forms.ChooseControls(chosen)) return;
+    Controls = chosen;
     SaveSettings();
 }

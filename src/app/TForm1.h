@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Bindings.h"
 #include "platform/Bitmap.h"
 #include "platform/Display.h"
 #include "platform/Input.h"
@@ -120,8 +121,22 @@ public:
     bool StretchSurface = false;
     bool WaitVBlank = true;
     bool SoundOn = true;
+    // The keys and pad inputs behind the input states; the front ends read them.
+    Bindings Controls = Bindings::Defaults();
     int HighFx = 1;
     std::int32_t RunCount = 0;
+    // Our own options beside those: music on or off, and the loudness of everything in percent.
+    bool MusicOn = true;
+    int Volume = 100;
+    static constexpr int VolumeSteps[] = {100, 75, 50, 25};
+
+    // ---- music (app/Music.cpp) ----
+    // The tune the screen showing asks for ("title", "kr0" ... "kr9", "ending"), empty for
+    // none; it is heard while sound and music are on.
+    std::string Music;
+    bool MusicLoops = true;
+    // Whether the sound output was given the tune (its file read, sound and music on).
+    bool MusicStarted = false;
 
     // ---- pause ----
     int Paused = 0;
@@ -184,6 +199,9 @@ public:
     void DoHsync1Click();
     void FullScreen1Click();
     void Standard1Click();
+    void Controls1Click();
+    void PlayMusic1Click();
+    void VolumeClick(int percent);
 
     // ---- settings (data/Settings.cpp) ----
     void LoadSettings();
@@ -216,6 +234,14 @@ public:
     void PlayWave(const std::string& name, bool wait = false);
     void PlayWaveAt(int position, bool wait = false);
     void DrawBackdrop();
+    // The screen's tune: a tune already playing plays on; "" for silence. Heard only while
+    // sound and music are on.
+    void ChooseMusic(const std::string& tune, bool loop = true);
+    // Starts the chosen tune afresh, or stops the music, as the options say.
+    void StartMusic();
+    void PauseMusic(bool paused);
+    // The tune heard now, or null.
+    Json MusicHeard() const;
     // Tells the player through a modal box; the answer is the button chosen.
     MsgButton ShowMessage(const std::string& text, MsgKind kind,
                           const std::vector<MsgButton>& buttons);
@@ -267,4 +293,5 @@ public:
 private:
     void FormCreate();
     void BuildMainMenu();
+    std::vector<MenuItem> VolumeItems();
 };

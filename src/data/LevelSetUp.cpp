@@ -99,6 +99,7 @@ bool TForm1::SetUpLevel() {
 
     PlaceEnemies();
     PlayWave("newlevel");
+    ChooseMusic("kr" + std::to_string(Field.PictureSetNo));
 
     auto& banner = DXSpriteEngine1.Add<tmessage>();
     banner.X = 127;

@@ -19,6 +19,19 @@ bool ReadFlag(const SettingsStore& store, const char* name, bool fallback, std::
     return v ? *v != 0 : fallback;
 }
 
+// One of the volume steps; anything else takes full loudness and is reported.
+int ReadVolume(const SettingsStore& store, std::vector<std::string>& unreadable) {
+    const auto v = store.ReadInteger(kKey, "Volume");
+    if (!v) {
+        if (store.ValueExists(kKey, "Volume")) unreadable.push_back("Volume");
+        return 100;
+    }
+    if (std::find(std::begin(TForm1::VolumeSteps), std::end(TForm1::VolumeSteps), *v) != std::end(TForm1::VolumeSteps))
+        return *v;
+    unreadable.push_back("Volume");
+    return 100;
+}
+
 void Check(MainMenu& menu, const char* name, bool on) {
     if (MenuItem* item = menu.ByName(name)) item->Checked = on;
 }
@@ -63,9 +76,17 @@ void TForm1::LoadSettings() {
     Check(MainMenu1, "Standard1", SoundOn);
     if (!SoundOn) DXSound1.Finalize();
 
+    MusicOn = ReadFlag(store, "MusicOn", true, unreadable);
+    Check(MainMenu1, "PlayMusic1", MusicOn);
+    Volume = ReadVolume(store, unreadable);
+    for (int step : VolumeSteps) Check(MainMenu1, ("Volume" + std::to_string(step)).c_str(), step == Volume);
+    DXSound1.SetVolume(Volume);
+
     const auto code = store.ReadString(kKey, "Lastpassword");
     if (!code && store.ValueExists(kKey, "Lastpassword")) unreadable.push_back("Lastpassword");
     LevelCode = code.value_or("");
+
+    Controls = Bindings::Load(store, kKey, unreadable);
 
     // The store's own error, told once; the values are right again at the next save.
     if (!unreadable.empty()) {
@@ -86,4 +107,7 @@ void TForm1::SaveSettings() {
     store.WriteInteger(kKey, "soundfx", SoundOn);
     store.WriteInteger(kKey, "waitblank", WaitVBlank);
     store.WriteString(kKey, "Lastpassword", LevelCode);
+    store.WriteInteger(kKey, "MusicOn", MusicOn);
+    store.WriteInteger(kKey, "Volume", Volume);
+    Controls.Save(store, kKey);
 }

@@ -13,6 +13,7 @@ struct MenuItem {
     bool Checkable = false;  // shows a check mark when Checked
     bool Checked = false;
     bool Enabled = true;
+    bool Recorded = true;  // false: a recording leaves the command out
     std::function<void()> OnClick;
     std::vector<MenuItem> Items;  // a submenu or a top-level menu
 };

@@ -31,6 +31,7 @@ public:
     void Add(std::remove_const_t<ItemType> item) {
         items_.push_back(std::make_shared<ItemType>(std::move(item)));
     }
+    void Add(Ref item) { items_.push_back(std::move(item)); }
     const std::vector<Ref>& Items() const { return items_; }
 
 private:

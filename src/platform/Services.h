@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Bindings.h"
 #include "platform/Bitmap.h"
 #include "platform/Waves.h"
 
@@ -35,6 +36,14 @@ public:
     // Starts the wave; with `wait`, returns only once it has finished. Silent while the
     // output is finalised.
     virtual void Play(const WaveRef& wave, bool wait) = 0;
+    // One tune at a time, from its Ogg Vorbis bytes, looping or played once; a new tune takes
+    // the place of the one playing and starts unpaused. Silent while the output is finalised,
+    // and finalising stops it.
+    virtual void PlayMusic(const std::string& name, const std::string& ogg, bool loop) = 0;
+    virtual void StopMusic() = 0;
+    virtual void PauseMusic(bool paused) = 0;
+    // Every wave and the music at this share of full loudness, in percent (25 to 100).
+    virtual void SetVolume(int percent) = 0;
 };
 
 // The window that shows the surface, as the game sees it.
@@ -155,6 +164,12 @@ public:
     virtual void ShowModal(MailForm& form) = 0;
     // Shows the form's page and visibility at once, while its handler is still running.
     virtual void Repaint(MailForm& form) = 0;
+    // Lets the player change the keys and pad inputs of the actions; false when the player
+    // kept them (or the front end has no such window).
+    virtual bool ChooseControls(Bindings& bindings) {
+        (void)bindings;
+        return false;
+    }
 };
 
 struct Platform {

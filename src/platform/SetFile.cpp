@@ -185,17 +185,28 @@ bool ReadSoundSetBytes(const std::string& bytes, WaveCollection& into, std::stri
     std::uint32_t count = 0;
     if (!ReadHeader(in, kSoundMagic, "sound set", kMinSoundItem, count, error)) return false;
 
-    WaveCollection read;
+    std::vector<std::shared_ptr<WaveItem>> items;
     for (std::uint32_t i = 0; i < count; ++i) {
-        WaveItem item;
+        auto item = std::make_shared<WaveItem>();
         std::string wav;
-        if (!ReadName(in, item.Name) || !ReadBlob(in, wav))
-            return Fail(error, ItemPrefix(i, item.Name) + "sound set file is cut short");
+        if (!ReadName(in, item->Name) || !ReadBlob(in, wav))
+            return Fail(error, ItemPrefix(i, item->Name) + "sound set file is cut short");
         std::string why;
-        if (!DecodeWav(wav, item, &why)) return Fail(error, ItemPrefix(i, item.Name) + why);
-        read.Add(std::move(item));
+        if (!DecodeWav(wav, *item, &why)) return Fail(error, ItemPrefix(i, item->Name) + why);
+        items.push_back(std::move(item));
     }
     if (in.Left() != 0) return Fail(error, "sound set file has bytes after its last item");
+    for (const auto& take : items) {
+        const std::string_view of = VariantOf(take->Name);
+        if (of.empty()) continue;
+        for (const auto& item : items)
+            if (item != take && SameNameIgnoringCase(item->Name, of)) {
+                item->Variants.push_back(take);
+                break;
+            }
+    }
+    WaveCollection read;
+    for (auto& item : items) read.Add(std::move(item));
     into = std::move(read);
     return true;
 }

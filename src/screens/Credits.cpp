@@ -21,6 +21,7 @@ void CreditsScreen::Enter() {
     Game.LoadSoundSet("Ts");
     Game.PlayWave("sacone");
     Game.GameState = gsCredits;
+    Game.ChooseMusic("");
     PlacePicture(engine, Game.ImageList.Find("crd"), 165, 45, 0);
     PlacePicture(engine, Game.ImageList.Find("Zephlogo"), 165, 265, 0);
     auto& text = engine.Add<tstringsprite>();

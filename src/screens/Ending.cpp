@@ -47,6 +47,7 @@ void EndingScreen::Enter() {
     hero.Looping = true;
     hero.AnimSpeed = 0.016;
     Game.GameState = gsEnding;
+    Game.ChooseMusic("ending", false);
     auto& text = engine.Add<tstringsprite>();
     text.X = 160;
     text.Y = 210;

@@ -11,6 +11,7 @@ void GameOverScreen::Enter() {
     Game.Tempdib.Greyscale(256);
     FadeLevel = 250;
     Game.GameState = gsGameOver;
+    Game.ChooseMusic("");
     Game.PlayWave("gameover1");
     Game.DXSpriteEngine1.Clear();
     Game.DXInput1.ClearStates();

@@ -37,6 +37,7 @@ void HallOfFameScreen::Enter() {
     auto& heading = PlacePicture(engine, Game.FeatureList.Find("messages"), 170, 35, 1);
     heading.PatternCount = 9;
     Game.GameState = gsHallOfFame;
+    Game.ChooseMusic("title");
     Game.DXTimer1.Enabled = true;
 }
 

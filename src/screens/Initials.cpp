@@ -21,6 +21,7 @@ void InitialsScreen::Enter() {
     Game.DXDraw1.SetSurfaceSize(337, 324);
     Game.DXDraw1.Initialize();
     Game.GameState = gsEnterInitials;
+    Game.ChooseMusic("title");
     Game.LevelCode.clear();
 
     TSpriteEngine& engine = Game.DXSpriteEngine1;

@@ -12,6 +12,7 @@ void LevelCodeScreen::Enter() {
     Game.DXDraw1.SetSurfaceSize(337, 324);
     Game.DXDraw1.Initialize();
     Game.GameState = gsLevelCode;
+    Game.ChooseMusic("title");
     for (int i = 0; i < 13; ++i) {
         auto& slot = engine.Add<TLetter>();
         slot.X = 65 + 16 * i;

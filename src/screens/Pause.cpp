@@ -24,9 +24,11 @@ void TForm1::Pause1Click() {
         PlayWave("pause");
         if (item) item->Checked = false;
         Paused = 0;
+        PauseMusic(false);
         return;
     }
     Paused = 5;
+    PauseMusic(true);
     auto& banner = DXSpriteEngine1.Add<tpausemess>();
     banner.X = 130;
     banner.Y = 140;

@@ -20,6 +20,7 @@ void TitleScreen::Enter() {
     ZoomStep = 0;
     Game.ScreenTicks = 0;
     Game.GameState = gsTitle;
+    Game.ChooseMusic("title");
     TSpriteEngine& engine = Game.DXSpriteEngine1;
     PlacePicture(engine, Game.ImageList.Find("TitleLogo"), 165, 95, 0);
     auto& hero = PlacePicture(engine, Game.FeatureList.Find("Player1"), 168, 210, 1);

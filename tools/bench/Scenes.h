@@ -24,6 +24,10 @@ public:
     void Finalize() override { initialized_ = false; }
     bool Initialized() const override { return initialized_; }
     void Play(const WaveRef&, bool) override {}
+    void PlayMusic(const std::string&, const std::string&, bool) override {}
+    void StopMusic() override {}
+    void PauseMusic(bool) override {}
+    void SetVolume(int) override {}
 
 private:
     bool initialized_ = false;

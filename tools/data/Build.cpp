@@ -6,6 +6,7 @@
 #include "Codes.h"
 #include "Levels.h"
 #include "Looks.h"
+#include "Music.h"
 #include "Tones.h"
 #include "platform/Pictures.h"
 #include "platform/SetFile.h"
@@ -110,7 +111,8 @@ bool BuildAll(const std::string& assetsDir, const std::string& outDir, std::stri
         if (!WriteIfChanged((std::filesystem::path(outDir) / set.FileName()).string(), bytes, error))
             return false;
     }
-    return BuildLevelFile(LevelsDir(assetsDir), (std::filesystem::path(outDir) / kLevelFileName).string(),
+    return BuildMusic(assetsDir, outDir, error) &&
+           BuildLevelFile(LevelsDir(assetsDir), (std::filesystem::path(outDir) / kLevelFileName).string(),
                           error) &&
            BuildCodeFile(CodeList(assetsDir), (std::filesystem::path(outDir) / kCodeFileName).string(), error);
 }

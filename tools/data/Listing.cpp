@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Listing.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "Codes.h"
 #include "Levels.h"
 #include "platform/Pictures.h"
 #include "platform/SetFile.h"
+#include "platform/SoundMeasure.h"
 #include "platform/Waves.h"
 
 namespace {
@@ -71,4 +73,32 @@ bool ListFile(const std::string& path, std::ostream& out, std::string& error) {
     }
     error = path + ": not a picture set, sound set, level file or code file";
     return false;
+}
+
+bool MeasureSoundSets(const std::vector<std::string>& paths, std::ostream& out, std::string& error) {
+    out << "| set | pos | wave | peak dBFS | loudness LUFS | DC % | off-harmonic dB |\n"
+           "|---|---:|---|---:|---:|---:|---:|\n";
+    double quietest = 1e9, loudest = -1e9;
+    std::string quietName, loudName;
+    for (const std::string& path : paths) {
+        WaveCollection waves;
+        if (!ReadSoundSet(path, waves, &error)) return false;
+        const std::string set = path.substr(path.find_last_of('/') + 1);
+        for (int i = 0; i < waves.Count(); ++i) {
+            const WaveItem& w = *waves.Item(i);
+            const SoundFigures f = MeasureSound(WaveSamples(w), w.SampleRate);
+            char line[200], offHarmonic[16] = "n/a";
+            if (!std::isnan(f.OffHarmonicDb)) std::snprintf(offHarmonic, sizeof offHarmonic, "%.1f", f.OffHarmonicDb);
+            std::snprintf(line, sizeof line, "| %s | %d | %s | %.1f | %.1f | %.2f | %s |\n", set.c_str(), i,
+                          w.Name.c_str(), f.PeakDb, f.LoudnessLufs, f.DcPercent, offHarmonic);
+            out << line;
+            if (f.LoudnessLufs < quietest) quietest = f.LoudnessLufs, quietName = w.Name;
+            if (f.LoudnessLufs > loudest) loudest = f.LoudnessLufs, loudName = w.Name;
+        }
+    }
+    char line[200];
+    std::snprintf(line, sizeof line, "\nLoudness spread %.1f dB: %s quietest, %s loudest.\n", loudest - quietest,
+                  quietName.c_str(), loudName.c_str());
+    out << line;
+    return true;
 }

@@ -300,6 +300,12 @@ private:
                 return Fail("length takes milliseconds (10 to 60000)");
             return true;
         }
+        if (key == "gain") {
+            if (!Once(key)) return false;
+            if (args != 1 || !ParseDouble(t[1].Text, wave_.GainDb) || wave_.GainDb < -30 || wave_.GainDb > 12)
+                return Fail("gain takes decibels (-30 to 12)");
+            return true;
+        }
         if (key != "tone" && key != "notes") return Fail("unknown wave field \"" + key + "\"");
         static const char* shapes[] = {"sine", "square", "triangle", "saw", "noise"};
         if (args < 1 || std::find_if(std::begin(shapes), std::end(shapes), [&](const char* s) {

@@ -47,6 +47,7 @@ struct WaveLayer {
 struct WaveSource {
     std::string Name;
     int LengthMs = 0;
+    double GainDb = 0;                 // against the loudness every wave is brought to
     std::vector<WaveLayer> Layers;
     int Line = 0;
 };

@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/SoundMeasure.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kEdgeMs = 4;        // dip between tone steps and the release of a note
 constexpr double kReleaseMs = 10;    // every layer fades out over this at its end
-constexpr double kWindowMs = 50;     // loudness is measured over windows this long
 
 // Deterministic noise source, seeded from the wave's name and the layer's place.
 struct NoiseSource {
@@ -29,11 +30,32 @@ struct NoiseSource {
     }
 };
 
-double ShapeValue(const std::string& shape, double phase, double duty) {  // phase in [0, 1)
+// Smooths a jump of an oscillator at phase 0 over the sample either side of it, so a square or
+// saw leaves out the harmonics above half the rate instead of folding them back as false tones.
+double PolyBlep(double phase, double step) {
+    if (phase < step) {
+        const double t = phase / step;
+        return t + t - t * t - 1;
+    }
+    if (phase > 1 - step) {
+        const double t = (phase - 1) / step;
+        return t * t + t + t + 1;
+    }
+    return 0;
+}
+
+// phase in [0, 1); step: the phase advanced per sample
+double ShapeValue(const std::string& shape, double phase, double step, double duty) {
     if (shape == "sine") return std::sin(2 * kPi * phase);
-    if (shape == "square") return phase < duty ? 1.0 : -1.0;
+    if (shape == "square") {
+        double v = phase < duty ? 1.0 : -1.0;
+        v += PolyBlep(phase, step);
+        double fall = phase + 1 - duty;
+        v -= PolyBlep(fall - std::floor(fall), step);
+        return v - (2 * duty - 1);  // a narrow pulse has a mean of its own: take it out
+    }
     if (shape == "triangle") return phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
-    return 2 * phase - 1;  // saw
+    return 2 * phase - 1 - PolyBlep(phase, step);  // saw
 }
 
 // One stretch of sound inside a layer: a tone step or a note.
@@ -98,7 +120,7 @@ void AddLayer(const WaveSource& source, std::size_t index, std::vector<double>& 
             if (phase < before) held = noise.Next();
             v = held;
         } else {
-            v = ShapeValue(layer.Shape, phase, layer.Duty);
+            v = ShapeValue(layer.Shape, phase, std::min(0.5, hz / kToneRate), layer.Duty);
         }
 
         // envelope: attack, optional decay, release at the end of the layer; notes (and the
@@ -123,20 +145,24 @@ WaveItem SynthesizeWave(const WaveSource& source) {
     const std::size_t frames = std::size_t((std::int64_t(source.LengthMs) * kToneRate + 999) / 1000);
     std::vector<double> mix(frames, 0.0);
     for (std::size_t i = 0; i < source.Layers.size(); ++i) AddLayer(source, i, mix);
-
-    // One loudness: the loudest window is brought to the target level, the peak kept below
-    // kPeakLevel, so nothing clips.
-    const std::size_t window = std::max<std::size_t>(1, std::size_t(kWindowMs / 1000.0 * kToneRate));
-    double loudest = 0, peak = 0, sum = 0;
-    for (std::size_t i = 0; i < frames; ++i) {
-        sum += mix[i] * mix[i];
-        if (i >= window) sum -= mix[i - window] * mix[i - window];
-        const double n = double(std::min(i + 1, window));
-        loudest = std::max(loudest, std::sqrt(std::max(0.0, sum) / n));
-        peak = std::max(peak, std::abs(mix[i]));
+    // A decaying low note leaves an offset behind; a high-pass far under hearing takes it out.
+    const double keep = std::exp(-2 * kPi * 15.0 / kToneRate);
+    double before = 0, passed = 0;
+    for (double& v : mix) {
+        passed = v - before + keep * passed;
+        before = v;
+        v = passed;
     }
+
+    // One loudness, as a listener hears it (platform/SoundMeasure.h), moved by the wave's own
+    // gain; the peak kept below kPeakLevel, so nothing clips.
+    double peak = 0;
+    for (double v : mix) peak = std::max(peak, std::abs(v));
     double gain = 0;
-    if (peak > 0) gain = std::min(kTargetRms / std::max(loudest, 1e-9), kPeakLevel / peak);
+    if (peak > 0) {
+        const double loudness = MomentaryLoudness(mix, kToneRate);
+        gain = std::min(std::pow(10.0, (kTargetLoudness + source.GainDb - loudness) / 20), kPeakLevel / peak);
+    }
 
     // Start and end at silence whatever the layers do.
     const double fadeIn = 0.002 * kToneRate, fadeOut = std::min(0.008 * kToneRate, frames / 4.0);

@@ -10,9 +10,9 @@
 #include "platform/Waves.h"
 
 constexpr int kToneRate = 22050;
-// Every wave is scaled so that its loudest 50 ms have this RMS level (of full scale), unless
-// that would take its peak above kPeakLevel.
-constexpr double kTargetRms = 0.2, kPeakLevel = 0.9;
+// Every wave is scaled so that its loudest 400 ms, K-weighted, reach this loudness (LUFS) moved by
+// the wave's own gain, unless that would take its peak above kPeakLevel (-1 dBFS).
+constexpr double kTargetLoudness = -16, kPeakLevel = 0.89;
 
 // 22050 Hz mono 16-bit; exactly LengthMs long (rounded up to whole samples); starts and ends
 // at silence. The same source always gives the same samples.

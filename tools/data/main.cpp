@@ -8,6 +8,8 @@
 #include "Build.h"
 #include "DesktopPictures.h"
 #include "Listing.h"
+#include "Music.h"
+#include "platform/SetFile.h"
 #include "Sheet.h"
 
 namespace {
@@ -17,8 +19,10 @@ const char kUsage[] =
     "       gorbin-data levels SRC_DIR OUT_FILE         pack the level sources into a level file\n"
     "       gorbin-data codes SRC OUT_FILE              pack the level-code list into a code file\n"
     "       gorbin-data list FILE...                    one line per item of each file\n"
+    "       gorbin-data measure SOUND_SET...            peak, loudness, DC and off-harmonic energy of every wave\n"
     "       gorbin-data features OUT.cpp [--assets DIR] C++ source of the built-in pictures\n"
     "       gorbin-data set MANIFEST OUT_FILE [--assets DIR] one set file from one manifest\n"
+    "       gorbin-data tune SOURCE OUT.ogg             one tune as Ogg Vorbis\n"
     "       gorbin-data sheet SET_FILE OUT.png          a contact sheet of one set\n"
     "       gorbin-data sheets DATA_DIR OUT_DIR         a contact sheet of every set in DATA_DIR\n"
     "       gorbin-data icons DATA_DIR OUT_DIR NAME     the launcher icon, OUT_DIR/NxN/apps/NAME.png\n"
@@ -77,6 +81,13 @@ int main(int argc, char** argv) {
         if (args.size() != 2) return Usage();
         return BuildOneSet(assets, args[0], args[1], error) ? 0 : Fail(error);
     }
+    if (command == "tune") {
+        if (args.size() != 2) return Usage();
+        std::string text;
+        TuneSource tune;
+        if (!ReadFileBytes(args[0], text, &error) || !ParseTune(args[0], text, tune, error)) return Fail(error);
+        return WriteFileBytes(args[1], BuildTuneBytes(tune)) ? 0 : Fail("cannot write " + args[1]);
+    }
     if (command == "sheet") {
         if (args.size() != 2) return Usage();
         return WriteContactSheet(args[0], args[1], error) ? 0 : Fail(error);
@@ -101,6 +112,10 @@ int main(int argc, char** argv) {
             if (!ListFile(file, std::cout, error)) status = Fail(error);
         }
         return status;
+    }
+    if (command == "measure") {
+        if (args.empty()) return Usage();
+        return MeasureSoundSets(args, std::cout, error) ? 0 : Fail(error);
     }
     return Usage();
 }

@@ -7,20 +7,29 @@
 
 namespace {
 
-struct ButtonBinding {
-    SDL_GameControllerButton Button;
-    InputBit Bit;
-};
+// Whether the pad presses the input SDL names `input`: a button, a stick direction past the
+// dead zone, or a trigger past it.
+bool Presses(std::string_view input, const std::set<int>& buttons, const std::array<int, 6>& axes, int deadZone) {
+    const std::string name(input);
+    if (const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(name.c_str());
+        b != SDL_CONTROLLER_BUTTON_INVALID)
+        return buttons.count(b) > 0;
+    const char sign = name.empty() ? 0 : name.back();
+    const std::string axisName = sign == '-' || sign == '+' ? name.substr(0, name.size() - 1) : name;
+    const SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(axisName.c_str());
+    if (axis == SDL_CONTROLLER_AXIS_INVALID || axis >= int(axes.size())) return false;
+    const int value = axes[std::size_t(axis)];
+    return sign == '-' ? value < -deadZone : value > deadZone;
+}
 
-constexpr ButtonBinding kButtons[] = {
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, InputBit::Up},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, InputBit::Down},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, InputBit::Left},
-    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, InputBit::Right},
-    {SDL_CONTROLLER_BUTTON_A, InputBit::Button1},      // south face button
-    {SDL_CONTROLLER_BUTTON_B, InputBit::Button2},      // east face button
-    {SDL_CONTROLLER_BUTTON_START, InputBit::Button9},
-};
+// The SDL name of an axis pushed to `value`, when it is pushed well out.
+std::string AxisInput(int axis, int value) {
+    constexpr int kWellOut = 32767 / 2;
+    const char* name = SDL_GameControllerGetStringForAxis(SDL_GameControllerAxis(axis));
+    if (!name || (value > -kWellOut && value < kWellOut)) return {};
+    const bool trigger = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    return std::string(name) + (trigger ? "" : value < 0 ? "-" : "+");
+}
 
 }  // namespace
 
@@ -86,18 +95,21 @@ void Controllers::Close(int instanceId) {
 void Controllers::Refresh(Pad& pad) {
     std::set<InputBit> now;
     if (listening_) {
-        for (const ButtonBinding& b : kButtons)
-            if (pad.Buttons.count(b.Button)) now.insert(b.Bit);
-        if (pad.StickX < -DeadZone) now.insert(InputBit::Left);
-        if (pad.StickX > DeadZone) now.insert(InputBit::Right);
-        if (pad.StickY < -DeadZone) now.insert(InputBit::Up);
-        if (pad.StickY > DeadZone) now.insert(InputBit::Down);
+        const Bindings& bindings = bindings_ ? *bindings_ : defaults_;
+        for (int a = 0; a < ActionCount; ++a)
+            for (const std::string& input : bindings.PadOf(Action(a)))
+                if (Presses(input, pad.Buttons, pad.Axes, DeadZone)) now.insert(ActionBit(Action(a)));
     }
     for (InputBit b : pad.Held)
         if (!now.count(b)) taps_.Up(b);
     for (InputBit b : now)
         if (!pad.Held.count(b)) taps_.Down(b);
     pad.Held = std::move(now);
+}
+
+void Controllers::SetBindings(const Bindings* bindings) {
+    bindings_ = bindings;
+    for (auto& [id, pad] : pads_) Refresh(pad);
 }
 
 void Controllers::SetListening(bool on) {
@@ -117,15 +129,25 @@ void Controllers::Pump() {
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
                 if (auto it = pads_.find(e.cbutton.which); it != pads_.end()) {
-                    if (e.type == SDL_CONTROLLERBUTTONDOWN) it->second.Buttons.insert(e.cbutton.button);
-                    else it->second.Buttons.erase(e.cbutton.button);
+                    if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+                        it->second.Buttons.insert(e.cbutton.button);
+                        if (OnInputMoved)
+                            if (const char* name = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button)))
+                                OnInputMoved(name);
+                    } else {
+                        it->second.Buttons.erase(e.cbutton.button);
+                    }
                     Refresh(it->second);
                 }
                 break;
             case SDL_CONTROLLERAXISMOTION:
                 if (auto it = pads_.find(e.caxis.which); it != pads_.end()) {
-                    if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) it->second.StickX = e.caxis.value;
-                    if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) it->second.StickY = e.caxis.value;
+                    if (e.caxis.axis >= it->second.Axes.size()) break;
+                    int& value = it->second.Axes[e.caxis.axis];
+                    const std::string before = AxisInput(e.caxis.axis, value);
+                    value = e.caxis.value;
+                    if (const std::string moved = AxisInput(e.caxis.axis, value); OnInputMoved && !moved.empty() && moved != before)
+                        OnInputMoved(moved);
                     Refresh(it->second);
                 }
                 break;

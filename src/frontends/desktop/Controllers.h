@@ -3,11 +3,14 @@
 // buttons and stick press, and gives them all up when it is unplugged.
 #pragma once
 
+#include <array>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/Bindings.h"
 #include "platform/Input.h"
 
 struct _SDL_GameController;
@@ -36,12 +39,17 @@ public:
     // While off (the window is inactive) controllers feed nothing and hold nothing.
     void SetListening(bool on);
     int Count() const { return int(pads_.size()); }
+    // The inputs behind each action; the defaults until set. `bindings` must outlive this.
+    void SetBindings(const Bindings* bindings);
+    // Told of a button going down or a stick or trigger pushed well out, by its SDL name
+    // ("a", "leftx-"), while set: how the Controls window learns a pad input.
+    std::function<void(const std::string& input)> OnInputMoved;
 
 private:
     struct Pad {
         _SDL_GameController* Controller = nullptr;
         std::set<InputBit> Held;
-        int StickX = 0, StickY = 0;
+        std::array<int, 6> Axes{};  // by SDL_GameControllerAxis
         std::set<int> Buttons;
     };
     void Open(int deviceIndex);
@@ -51,4 +59,6 @@ private:
     TapLatch taps_;
     std::map<int, Pad> pads_;  // by SDL instance id
     bool listening_ = true;
+    const Bindings* bindings_ = nullptr;
+    Bindings defaults_ = Bindings::Defaults();
 };

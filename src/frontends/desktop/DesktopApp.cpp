@@ -28,6 +28,8 @@ DesktopApp::DesktopApp(std::string dataDir, QString helpPage)
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Zephsoft");
     Controllers::LoadMappings(Controllers::MappingFiles(machine_.DataDir, QFile::encodeName(configDir).toStdString()));
     controllers_ = std::make_unique<Controllers>(*door_);
+    controllers_->SetBindings(&door_->Controls());
+    forms_.Pads = controllers_.get();
     Window.Attach(*door_, controllers_.get(), &qtStore_);
     // The recording is whole once the window has closed.
     Window.OnClosed = [this] { FlushRecording(); };
@@ -36,6 +38,7 @@ DesktopApp::DesktopApp(std::string dataDir, QString helpPage)
 DesktopApp::~DesktopApp() {
     Window.OnClosed = nullptr;
     door_->SetWatcher(nullptr);
+    forms_.Pads = nullptr;
     controllers_.reset();
     FlushRecording();
     door_.reset();

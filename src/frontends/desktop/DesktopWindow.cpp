@@ -25,6 +25,7 @@
 #include "platform/Display.h"
 #include "platform/Menu.h"
 #include "frontends/desktop/Controllers.h"
+#include "frontends/desktop/ControlsDialog.h"
 #include "frontends/desktop/KeyMap.h"
 
 namespace {
@@ -568,9 +569,10 @@ void DesktopWindow::Present(const Bitmap& surface, unsigned options) {
 }
 
 void DesktopWindow::keyPressEvent(QKeyEvent* e) {
+    NoteKeyCaption(*e);
     const PhysicalKey key = PhysicalKeyOf(*e);
     if (!e->isAutoRepeat() && !heldKeys_.count(key))
-        if (auto bit = InputBitForKey(*e)) {
+        if (auto bit = door_ ? InputBitForKey(*e, door_->Controls()) : InputBitForKey(*e)) {
             heldKeys_[key] = *bit;
             if (keyTaps_) keyTaps_->Down(*bit);
         }

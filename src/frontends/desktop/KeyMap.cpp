@@ -26,12 +26,6 @@ constexpr LetterRow kLetterRows[] = {{24, "QWERTYUIOP"}, {38, "ASDFGHJKL"}, {52,
 constexpr int kDigitRowFirst = 10;
 constexpr std::string_view kDigitRow = "1234567890";
 
-constexpr int ScanCodeOfLetter(char letter) {
-    for (const LetterRow& row : kLetterRows)
-        if (const auto i = row.Letters.find(letter); i != std::string_view::npos) return row.FirstScanCode + int(i);
-    return 0;
-}
-
 // The US letter or digit at a place; 0 for any other place.
 int CharacterAt(int scanCode, std::string_view row, int firstScanCode) {
     const int i = scanCode - firstScanCode;
@@ -44,21 +38,24 @@ int LetterAt(int scanCode) {
     return 0;
 }
 
-struct KeyBinding {
+// Keys by Qt's name, for a platform that gives no places.
+struct NamedKey {
     int Key;
-    bool KeypadOnly;
-    int ScanCode;  // its place
-    InputBit Bit;
+    const char* Code;
 };
 
-constexpr int kScanReturn = 36, kScanSpace = 65, kScanF2 = 68, kScanKeypad8 = 80, kScanKeypad4 = 83,
-              kScanKeypad6 = 85, kScanKeypad2 = 88, kScanKeypadEnter = 104, kScanUp = 111, kScanLeft = 113,
-              kScanRight = 114, kScanDown = 116;
-
-constexpr KeyBinding kBindings[] = {
-#define GORBIN_KEY(QtKey, KeypadOnly, DomCode, Place, Bit) {Qt::QtKey, KeypadOnly, Place, InputBit::Bit},
-#include "frontends/KeyBindings.inc"
-#undef GORBIN_KEY
+constexpr NamedKey kNamedKeys[] = {
+    {Qt::Key_Escape, "Escape"},     {Qt::Key_Tab, "Tab"},           {Qt::Key_Backspace, "Backspace"},
+    {Qt::Key_Return, "Enter"},      {Qt::Key_Enter, "NumpadEnter"}, {Qt::Key_Space, "Space"},
+    {Qt::Key_Shift, "ShiftLeft"},   {Qt::Key_Control, "ControlLeft"}, {Qt::Key_Alt, "AltLeft"},
+    {Qt::Key_CapsLock, "CapsLock"}, {Qt::Key_Left, "ArrowLeft"},    {Qt::Key_Right, "ArrowRight"},
+    {Qt::Key_Up, "ArrowUp"},        {Qt::Key_Down, "ArrowDown"},    {Qt::Key_Home, "Home"},
+    {Qt::Key_End, "End"},           {Qt::Key_PageUp, "PageUp"},     {Qt::Key_PageDown, "PageDown"},
+    {Qt::Key_Insert, "Insert"},     {Qt::Key_Delete, "Delete"},     {Qt::Key_Minus, "Minus"},
+    {Qt::Key_Equal, "Equal"},       {Qt::Key_Comma, "Comma"},       {Qt::Key_Period, "Period"},
+    {Qt::Key_Slash, "Slash"},       {Qt::Key_Semicolon, "Semicolon"}, {Qt::Key_Apostrophe, "Quote"},
+    {Qt::Key_BracketLeft, "BracketLeft"}, {Qt::Key_BracketRight, "BracketRight"},
+    {Qt::Key_Backslash, "Backslash"}, {Qt::Key_QuoteLeft, "Backquote"},
 };
 
 struct VirtualKey {
@@ -102,18 +99,27 @@ PhysicalKey PhysicalKeyOf(const QKeyEvent& e) {
     return {0, e.key()};
 }
 
-std::optional<InputBit> InputBitForKey(const QKeyEvent& e) {
-    const int scanCode = ScanCodeOf(e);
-    if (!scanCode) return InputBitForKey(e.key(), IsKeypad(e));
-    for (const KeyBinding& b : kBindings)
-        if (b.ScanCode == scanCode) return b.Bit;
-    return std::nullopt;
+std::string KeyNameOf(const QKeyEvent& e) {
+    if (const int scanCode = ScanCodeOf(e)) return KeyNameOfXkbKeyCode(scanCode);
+    return KeyNameOf(e.key(), IsKeypad(e));
 }
 
-std::optional<InputBit> InputBitForKey(int qtKey, bool keypad) {
-    for (const KeyBinding& b : kBindings)
-        if (b.Key == qtKey && (keypad || !b.KeypadOnly)) return b.Bit;
-    return std::nullopt;
+std::string KeyNameOf(int qtKey, bool keypad) {
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        return (keypad ? "Numpad" : "Digit") + std::string(1, char('0' + (qtKey - Qt::Key_0)));
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return "Key" + std::string(1, char('A' + (qtKey - Qt::Key_A)));
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return "F" + std::to_string(1 + (qtKey - Qt::Key_F1));
+    for (const NamedKey& k : kNamedKeys)
+        if (k.Key == qtKey) return k.Code;
+    return {};
+}
+
+std::optional<InputBit> InputBitForKey(const QKeyEvent& e, const Bindings& bindings) {
+    return bindings.BitOfKey(KeyNameOf(e));
+}
+
+std::optional<InputBit> InputBitForKey(int qtKey, bool keypad, const Bindings& bindings) {
+    return bindings.BitOfKey(KeyNameOf(qtKey, keypad));
 }
 
 int VirtualKeyForKey(const QKeyEvent& e) {

@@ -10,6 +10,9 @@
 #include <compare>
 #include <optional>
 
+#include <string>
+
+#include "platform/Bindings.h"
 #include "platform/Input.h"
 
 class QKeyEvent;
@@ -24,11 +27,16 @@ struct PhysicalKey {
 };
 PhysicalKey PhysicalKeyOf(const QKeyEvent& e);
 
-// The input state a key feeds, if any.
-std::optional<InputBit> InputBitForKey(const QKeyEvent& e);
+// The key's place, by its KeyboardEvent.code ("KeyZ"): from its scan code, or where the platform
+// gives none, from Qt's name for it. Empty for a key the game does not know.
+std::string KeyNameOf(const QKeyEvent& e);
 // The same for a key known only by Qt's name for it; `keypad` is true for keys of the numeric
 // keypad.
-std::optional<InputBit> InputBitForKey(int qtKey, bool keypad);
+std::string KeyNameOf(int qtKey, bool keypad);
+
+// The input state a key feeds under `bindings`, if any.
+std::optional<InputBit> InputBitForKey(const QKeyEvent& e, const Bindings& bindings = Bindings::Defaults());
+std::optional<InputBit> InputBitForKey(int qtKey, bool keypad, const Bindings& bindings = Bindings::Defaults());
 
 // The virtual-key code a key types: the letter the layout gives it (else the US letter of its
 // place), a digit for every key of the digit row, shifted or not, and the code of any other key.

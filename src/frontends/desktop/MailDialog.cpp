@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontends/desktop/MailDialog.h"
+#include "frontends/desktop/ControlsDialog.h"
 
 #include <QCheckBox>
 #include <QEventLoop>
@@ -221,6 +222,16 @@ void QtForms::Repaint(MailForm& form) {
     if (!showing_ || &showing_->Form != &form) return;
     showing_->Sync();
     if (showing_->isVisible()) showing_->repaint();
+}
+
+bool QtForms::ChooseControls(Bindings& bindings) {
+    ControlsDialog dialog(bindings, Pads, &main_);
+    QWidget* const boxes = boxParent_;
+    boxParent_ = &dialog;
+    const bool chosen = dialog.exec() == QDialog::Accepted && dialog.Chosen() != bindings;
+    boxParent_ = boxes;
+    if (chosen) bindings = dialog.Chosen();
+    return chosen;
 }
 
 // ---- QtMail ------------------------------------------------------------------------------------

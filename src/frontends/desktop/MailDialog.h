@@ -13,6 +13,7 @@
 
 class QStackedWidget;
 class ReplayRecorder;
+class Controllers;
 
 // A picture that runs `OnClick` when clicked.
 class ClickablePicture : public QLabel {
@@ -55,7 +56,9 @@ public:
     QtForms(QWidget& mainWindow, QWidget*& boxParent) : main_(mainWindow), boxParent_(boxParent) {}
     void ShowModal(MailForm& form) override;
     void Repaint(MailForm& form) override;
+    bool ChooseControls(Bindings& bindings) override;
     ReplayRecorder* Recorder = nullptr;
+    Controllers* Pads = nullptr;
 
 private:
     QWidget& main_;

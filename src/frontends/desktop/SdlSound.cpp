@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/MixLimiter.h"
 #include "platform/SetFile.h"
 
 namespace {
@@ -17,6 +18,13 @@ bool OpenMixer() { return Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0; }
 // alsa-lib reports every step of probing for a device on stderr, a page of it on a machine
 // without one. SDL loads the same library, so this handler is the one SDL's driver reports to.
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Runs on the audio thread over the whole mix, once every voice has been added.
+void LimitMix(void* arg, Uint8* stream, int bytes) {
+    auto* limiter = static_cast<MixLimiter*>(arg);
+    const std::size_t frameBytes = sizeof(std::int16_t) * std::size_t(limiter->Channels());
+    limiter->Process(reinterpret_cast<std::int16_t*>(stream), std::size_t(bytes) / frameBytes);
+}
 
 }  // namespace
 
@@ -39,16 +47,26 @@ void SdlSound::Initialize() {
     if (open_) {
         Mix_AllocateChannels(Channels);
         startedAt_.assign(Channels, 0);
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        if (Mix_QuerySpec(&rate, &format, &channels) && format == AUDIO_S16SYS) {  // asked for, never changed
+            limiter_ = std::make_unique<MixLimiter>(channels, rate);
+            Mix_SetPostMix(LimitMix, limiter_.get());
+        }
+        ApplyVolume();
     }
 }
 
 void SdlSound::Finalize() {
     initialized_ = false;
     if (!open_) return;
+    StopMusic();
     Mix_HaltChannel(-1);
     for (Cached& c : cache_) Mix_FreeChunk(c.Chunk);
     cache_.clear();
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
+    limiter_.reset();
     open_ = false;
 }
 
@@ -58,7 +76,10 @@ Mix_Chunk* SdlSound::ChunkFor(const WaveRef& wave) {
     DropUnusedChunks();
     const std::string wav = EncodeWav(*wave);
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
-    if (chunk) cache_.push_back({wave, chunk});
+    if (!chunk) return nullptr;
+    // Voices are added up quieter, and the limiter on the mix gives the level back.
+    if (limiter_) Mix_VolumeChunk(chunk, MIX_MAX_VOLUME / MixLimiter::kHeadroom);
+    cache_.push_back({wave, chunk});
     return chunk;
 }
 
@@ -86,9 +107,49 @@ int SdlSound::StartOnAChannel(Mix_Chunk* chunk) {
 
 void SdlSound::Play(const WaveRef& wave, bool wait) {
     if (!initialized_ || !open_ || !wave) return;
-    Mix_Chunk* chunk = ChunkFor(wave);
+    Mix_Chunk* chunk = ChunkFor(takes_.Pick(wave));
     if (!chunk) return;
     const int channel = StartOnAChannel(chunk);
     if (!wait || channel < 0) return;
     while (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk) SDL_Delay(2);
+}
+
+void SdlSound::PlayMusic(const std::string&, const std::string& ogg, bool loop) {
+    StopMusic();
+    if (!initialized_ || !open_) return;
+    musicBytes_ = ogg;
+    music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(musicBytes_.data(), int(musicBytes_.size())), 1);
+    if (!music_ || Mix_PlayMusic(music_, loop ? -1 : 1) != 0) StopMusic();
+}
+
+void SdlSound::StopMusic() {
+    if (music_) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+    }
+    musicBytes_.clear();
+}
+
+void SdlSound::PauseMusic(bool paused) {
+    if (!music_) return;
+    if (paused)
+        Mix_PauseMusic();
+    else
+        Mix_ResumeMusic();
+}
+
+void SdlSound::SetVolume(int percent) {
+    volume_ = std::clamp(percent, 0, 100);
+    ApplyVolume();
+}
+
+int SdlSound::MixerVolume() const { return (MIX_MAX_VOLUME * volume_ + 50) / 100; }
+
+void SdlSound::ApplyVolume() {
+    if (!open_) return;
+    Mix_Volume(-1, MixerVolume());
+    // The limiter gives the whole mix its headroom back, so the music is mixed with the same
+    // headroom as every wave (each chunk's own volume).
+    Mix_VolumeMusic(limiter_ ? MixerVolume() / MixLimiter::kHeadroom : MixerVolume());
 }

@@ -12,6 +12,25 @@ void RecordingSound::Play(const WaveRef& wave, bool) {
     if (initialized_) Played.push_back(wave->Name);
 }
 
+void RecordingSound::Finalize() {
+    initialized_ = false;
+    StopMusic();
+}
+
+void RecordingSound::PlayMusic(const std::string& name, const std::string& ogg, bool loop) {
+    if (!initialized_) return;
+    Music = name;
+    MusicBytes = ogg.size();
+    MusicLoops = loop;
+    MusicPaused = false;
+}
+
+void RecordingSound::StopMusic() {
+    Music.clear();
+    MusicBytes = 0;
+    MusicLoops = MusicPaused = false;
+}
+
 MsgButton ScriptedBoxes::Show(const std::string& text, MsgKind kind, const std::vector<MsgButton>& buttons) {
     Shown.push_back(text);
     if (Reporter) Reporter(text, kind);

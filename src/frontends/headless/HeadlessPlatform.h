@@ -41,11 +41,19 @@ private:
 class RecordingSound : public SoundOutput {
 public:
     std::vector<std::string> Played;  // names of the waves heard, oldest first
+    std::string Music;                // the tune heard now, empty for none
+    std::size_t MusicBytes = 0;       // its Ogg Vorbis stream's size
+    bool MusicLoops = false, MusicPaused = false;
+    int Volume = 100;
 
     void Initialize() override { initialized_ = true; }
-    void Finalize() override { initialized_ = false; }
+    void Finalize() override;
     bool Initialized() const override { return initialized_; }
     void Play(const WaveRef& wave, bool wait) override;
+    void PlayMusic(const std::string& name, const std::string& ogg, bool loop) override;
+    void StopMusic() override;
+    void PauseMusic(bool paused) override { MusicPaused = paused && !Music.empty(); }
+    void SetVolume(int percent) override { Volume = percent; }
 
 private:
     bool initialized_ = false;

@@ -3,18 +3,6 @@
 
 namespace {
 
-struct CodeBinding {
-    std::string_view Code;
-    InputBit Bit;
-};
-
-// The desktop's table, by the keys' KeyboardEvent.code.
-constexpr CodeBinding kBindings[] = {
-#define GORBIN_KEY(QtKey, KeypadOnly, DomCode, Place, Bit) {DomCode, InputBit::Bit},
-#include "frontends/KeyBindings.inc"
-#undef GORBIN_KEY
-};
-
 struct CodeKey {
     std::string_view Code;
     int VirtualKey;
@@ -60,10 +48,8 @@ int SmallNumber(std::string_view digits) {
 
 }  // namespace
 
-std::optional<InputBit> InputBitForCode(std::string_view code) {
-    for (const CodeBinding& b : kBindings)
-        if (b.Code == code) return b.Bit;
-    return std::nullopt;
+std::optional<InputBit> InputBitForCode(std::string_view code, const Bindings& bindings) {
+    return bindings.BitOfKey(code);
 }
 
 int VirtualKeyForCode(std::string_view code, std::string_view key) {
@@ -92,27 +78,43 @@ int VirtualKeyForCode(std::string_view code, std::string_view key) {
 
 namespace {
 
-struct PadButton {
-    int Index;  // in the standard mapping
-    InputBit Bit;
+// SDL's names for the inputs of a pad with the standard mapping: its buttons by index, and the
+// stick directions by axis.
+constexpr std::string_view kPadButtons[] = {
+    "a", "b", "x", "y", "leftshoulder", "rightshoulder", "lefttrigger", "righttrigger", "back", "start",
+    "leftstick", "rightstick", "dpup", "dpdown", "dpleft", "dpright", "guide",
 };
-
-constexpr PadButton kPadButtons[] = {
-    {12, InputBit::Up},     {13, InputBit::Down},    {14, InputBit::Left}, {15, InputBit::Right},
-    {0, InputBit::Button1}, {1, InputBit::Button2},  {9, InputBit::Button9},
-};
+constexpr std::string_view kPadAxes[] = {"leftx", "lefty", "rightx", "righty"};
 
 constexpr double kStickDeadZone = 1.0 / 20;
 
+bool Presses(std::string_view input, unsigned buttons, const std::array<double, 4>& axes) {
+    for (std::size_t i = 0; i < std::size(kPadButtons); ++i)
+        if (kPadButtons[i] == input) return buttons & (1u << i);
+    for (std::size_t i = 0; i < std::size(kPadAxes); ++i)
+        if (input.size() == kPadAxes[i].size() + 1 && input.substr(0, kPadAxes[i].size()) == kPadAxes[i])
+            return input.back() == '-' ? axes[i] < -kStickDeadZone : axes[i] > kStickDeadZone;
+    return false;
+}
+
 }  // namespace
 
+std::string PadInputPressed(unsigned buttons, const std::array<double, 4>& axes) {
+    for (std::size_t i = 0; i < std::size(kPadButtons); ++i)
+        if (buttons & (1u << i)) return std::string(kPadButtons[i]);
+    for (std::size_t i = 0; i < std::size(kPadAxes); ++i)
+        if (axes[i] < -0.5 || axes[i] > 0.5) return std::string(kPadAxes[i]) + (axes[i] < 0 ? "-" : "+");
+    return {};
+}
+
 InputStates PadStates(unsigned buttons, double x, double y) {
+    return PadStates(buttons, {x, y, 0, 0}, Bindings::Defaults());
+}
+
+InputStates PadStates(unsigned buttons, const std::array<double, 4>& axes, const Bindings& bindings) {
     InputStates states;
-    for (const PadButton& b : kPadButtons)
-        if (buttons & (1u << b.Index)) states.Set(b.Bit);
-    if (x < -kStickDeadZone) states.Set(InputBit::Left);
-    if (x > kStickDeadZone) states.Set(InputBit::Right);
-    if (y < -kStickDeadZone) states.Set(InputBit::Up);
-    if (y > kStickDeadZone) states.Set(InputBit::Down);
+    for (int a = 0; a < ActionCount; ++a)
+        for (const std::string& input : bindings.PadOf(Action(a)))
+            if (Presses(input, buttons, axes)) states.Set(ActionBit(Action(a)));
     return states;
 }

@@ -84,6 +84,11 @@ EM_JS(void, PageSoundStop, (), { Module.gorbinPage.soundStop(); });
 EM_JS(int, PagePlayWave, (const char* name, const std::uint8_t* samples, int bytes, int channels, int rate, int bits),
       { return Module.gorbinPage.playWave(Module.gorbinPage.latin1(name), HEAPU8.subarray(samples, samples + bytes), channels,
                                           rate, bits); });
+EM_JS(void, PagePlayMusic, (const char* name, const char* ogg, int bytes, int loop),
+      { Module.gorbinPage.playMusic(Module.gorbinPage.latin1(name), HEAPU8.slice(ogg, ogg + bytes), loop !== 0); });
+EM_JS(void, PageStopMusic, (), { Module.gorbinPage.stopMusic(); });
+EM_JS(void, PagePauseMusic, (int paused), { Module.gorbinPage.pauseMusic(paused !== 0); });
+EM_JS(void, PageSetVolume, (int percent), { Module.gorbinPage.setVolume(percent); });
 EM_JS(char*, PageLoadStore, (), {
     var text = Module.gorbinPage.loadStore();
     var p = _malloc(text.length + 1);
@@ -98,6 +103,7 @@ EM_JS(void, PageOpenMail, (const char* link), { Module.gorbinPage.openMail(UTF8T
 EM_JS(void, PageShowForm, (const char* json), { Module.gorbinPage.showForm(JSON.parse(UTF8ToString(json))); });
 EM_JS(void, PageSyncForm, (const char* page, int visible), { Module.gorbinPage.syncForm(UTF8ToString(page), visible); });
 EM_JS(void, PageCloseForm, (), { Module.gorbinPage.closeForm(); });
+EM_JS(void, PageShowControls, (const char* text), { Module.gorbinPage.showControls(UTF8ToString(text)); });
 EM_JS(void, PageDownloadSnapshot, (const std::uint8_t* bytes, int size),
       { Module.gorbinPage.downloadSnapshot(HEAPU8.slice(bytes, bytes + size)); });
 
@@ -174,24 +180,35 @@ public:
     }
     void Finalize() override {
         initialized_ = false;
+        PageStopMusic();
         PageSoundStop();
     }
     bool Initialized() const override { return initialized_; }
     void Play(const WaveRef& wave, bool wait) override {
         if (!initialized_ || !wave) return;
         KeepForDump(Played, wave->Name);
-        const int ms = PagePlayWave(wave->Name.c_str(), wave->Samples.data(), int(wave->Samples.size()),
-                                    wave->Channels, wave->SampleRate, wave->BitsPerSample);
+        const WaveRef take = takes_.Pick(wave);
+        const int ms = PagePlayWave(take->Name.c_str(), take->Samples.data(), int(take->Samples.size()),
+                                    take->Channels, take->SampleRate, take->BitsPerSample);
         if (!wait || ms <= 0 || sleeping != Sleep::None) return;
         sleeping = Sleep::Wave;
         emscripten_sleep(unsigned(ms));
         sleeping = Sleep::None;
     }
 
+    void PlayMusic(const std::string& name, const std::string& ogg, bool loop) override {
+        if (!initialized_) return PageStopMusic();
+        PagePlayMusic(name.c_str(), ogg.data(), int(ogg.size()), loop ? 1 : 0);
+    }
+    void StopMusic() override { PageStopMusic(); }
+    void PauseMusic(bool paused) override { PagePauseMusic(paused ? 1 : 0); }
+    void SetVolume(int percent) override { PageSetVolume(percent); }
+
     std::vector<std::string> Played;  // names since the last dump
 
 private:
     bool initialized_ = false;
+    TakePicker takes_;
 };
 
 // The registry's keys and values, kept whole in the page's localStorage after every write.
@@ -260,6 +277,34 @@ std::string FormJson(const MailForm& form) {
     return Json(std::move(o)).Dump();
 }
 
+// The bindings as the page's Controls window takes them: a line an action, its label, keys and
+// pad inputs apart by tabs.
+std::string ControlsText(const Bindings& b) {
+    std::string text;
+    for (int a = 0; a < ActionCount; ++a)
+        text += std::string(ActionLabel(Action(a))) + "\t" + JoinNames(b.Keys[std::size_t(a)]) + "\t" +
+                JoinNames(b.Pad[std::size_t(a)]) + "\n";
+    return text;
+}
+
+// The window's answer, the same lines without the labels, read as the settings values are.
+std::optional<Bindings> ControlsFromText(const std::string& text) {
+    MemoryStore values;
+    const std::string key = "Controls";
+    std::size_t from = 0;
+    for (int a = 0; a < ActionCount; ++a) {
+        const std::size_t end = text.find('\n', from), tab = text.find('\t', from);
+        if (end == std::string::npos || tab == std::string::npos || tab > end) return std::nullopt;
+        values.WriteString(key, KeysValueName(Action(a)), text.substr(from, tab - from));
+        values.WriteString(key, PadValueName(Action(a)), text.substr(tab + 1, end - tab - 1));
+        from = end + 1;
+    }
+    std::vector<std::string> unreadable;
+    Bindings b = Bindings::Load(values, key, unreadable);
+    if (!unreadable.empty()) return std::nullopt;
+    return b;
+}
+
 // See the top of this file for how the window waits.
 class WebForms : public FormHost {
 public:
@@ -305,9 +350,28 @@ public:
 
     const MailForm* Showing() const { return showing_; }
 
+    // The Controls window waits as a box does, in one sleep: it shows no box of the game's.
+    bool ChooseControls(Bindings& bindings) override {
+        if (sleeping != Sleep::None || showing_) return false;
+        controlsAnswer_.reset();
+        PageShowControls(ControlsText(bindings).c_str());
+        while (!controlsAnswer_) {
+            sleeping = Sleep::Form;
+            emscripten_sleep(10);
+            sleeping = Sleep::None;
+        }
+        const std::optional<Bindings> chosen = ControlsFromText(*controlsAnswer_);
+        if (!chosen || *chosen == bindings) return false;
+        bindings = *chosen;
+        return true;
+    }
+    // Empty: the player cancelled.
+    void AnswerControls(std::string text) { controlsAnswer_ = std::move(text); }
+
 private:
     MailForm* showing_ = nullptr;
     std::string clicked_;
+    std::optional<std::string> controlsAnswer_;
 };
 
 struct WebGame {
@@ -405,7 +469,7 @@ EMSCRIPTEN_KEEPALIVE int gorbin_game_state() { return web ? web->Door.GameState(
 // uses the key, so the page keeps it from scrolling.
 EMSCRIPTEN_KEEPALIVE int gorbin_held_key(const char* code, int down) {
     if (!web) return 0;
-    const std::optional<InputBit> bit = InputBitForCode(code);
+    const std::optional<InputBit> bit = InputBitForCode(code, web->Door.Controls());
     if (!bit) return 0;
     if (down) web->Taps.Down(*bit);
     else web->Taps.Up(*bit);
@@ -433,12 +497,12 @@ EMSCRIPTEN_KEEPALIVE void gorbin_close(int byPlayer) {
 }
 
 // A game controller's state, read by the page before each tick: its buttons (bit i for the
-// standard mapping's button i) and left stick. What changed goes to the game.
-EMSCRIPTEN_KEEPALIVE void gorbin_pad(int pad, unsigned buttons, double x, double y) {
+// standard mapping's button i) and both sticks. What changed goes to the game.
+EMSCRIPTEN_KEEPALIVE void gorbin_pad(int pad, unsigned buttons, double x, double y, double rx, double ry) {
     if (!web || pad < 0 || pad > 15) return;
     if (web->PadsHeld.size() <= std::size_t(pad)) web->PadsHeld.resize(std::size_t(pad) + 1);
     InputStates& held = web->PadsHeld[std::size_t(pad)];
-    const InputStates now = PadStates(buttons, x, y);
+    const InputStates now = PadStates(buttons, {x, y, rx, ry}, web->Door.Controls());
     for (int i = 0; i < InputBitCount; ++i) {
         const InputBit bit = InputBit(i);
         if (held.Has(bit) && !now.Has(bit)) web->PadTaps.Up(bit);
@@ -455,7 +519,7 @@ EMSCRIPTEN_KEEPALIVE void gorbin_keys_released() {
 // Nothing stays held on a pad while the page is not listening (a dialog, a hidden tab).
 EMSCRIPTEN_KEEPALIVE void gorbin_pads_released() {
     if (!web) return;
-    for (std::size_t pad = 0; pad < web->PadsHeld.size(); ++pad) gorbin_pad(int(pad), 0, 0, 0);
+    for (std::size_t pad = 0; pad < web->PadsHeld.size(); ++pad) gorbin_pad(int(pad), 0, 0, 0, 0, 0);
     web->PadTaps.Settle();
 }
 
@@ -467,6 +531,26 @@ EMSCRIPTEN_KEEPALIVE int gorbin_form_value(const char* control, const char* valu
 }
 
 EMSCRIPTEN_KEEPALIVE int gorbin_form_click(const char* control) { return web && web->Forms.Click(control) ? 1 : 0; }
+
+// ---- the Controls window ----
+
+EMSCRIPTEN_KEEPALIVE void gorbin_controls_answer(const char* text) {
+    if (web) web->Forms.AnswerControls(text);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* gorbin_default_controls() { return Hand(ControlsText(Bindings::Defaults())); }
+
+// The key's name on a US keyboard; empty when it cannot be bound (with Ctrl or Alt held, the
+// menu's shortcuts cannot either).
+EMSCRIPTEN_KEEPALIVE const char* gorbin_key_label(const char* code, int ctrl, int alt) {
+    return Hand(IsKeyName(code) && !IsReservedKey(code, ctrl, alt) ? KeyLabel(code) : std::string());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* gorbin_pad_label(const char* input) { return Hand(PadLabel(input)); }
+
+EMSCRIPTEN_KEEPALIVE const char* gorbin_pad_pressed(unsigned buttons, double x, double y, double rx, double ry) {
+    return Hand(PadInputPressed(buttons, {x, y, rx, ry}));
+}
 
 EMSCRIPTEN_KEEPALIVE const char* gorbin_menu() {
     if (!web) return "[]";

@@ -68,7 +68,7 @@ var Module = (function () {
   }
 
   // A modal window of the page is up (a box or the mail window): the game's keys stay away.
-  const modalOpen = () => $('box').open || $('mail').open;
+  const modalOpen = () => $('box').open || $('mail').open || $('controls').open;
 
   // ---- the canvas ----------------------------------------------------------------------------
 
@@ -151,7 +151,7 @@ var Module = (function () {
   // 60 ticks a second whatever the display's refresh: each animation frame runs the ticks
   // whose time has come; a tick's lag is the whole milliseconds since the last tick that ran.
   let clockMs = 0, lastFrameAt = null, lastTickMs = null, stopped = false;
-  const stats = { ticks: 0, turnedAway: 0, sounds: 0 };
+  const stats = { ticks: 0, turnedAway: 0, sounds: 0, music: null, volume: 100 };  // music: the tune sounding
 
   function frame(now) {
     if (stopped) return;
@@ -182,7 +182,7 @@ var Module = (function () {
       if (!pad || pad.mapping !== 'standard' || pad.index > 15) continue;
       let buttons = 0;
       pad.buttons.forEach((b, i) => { if (b.pressed && i < 32) buttons |= 1 << i; });
-      if (listening) M._gorbin_pad(pad.index, buttons >>> 0, pad.axes[0] || 0, pad.axes[1] || 0);
+      if (listening) M._gorbin_pad(pad.index, buttons >>> 0, pad.axes[0] || 0, pad.axes[1] || 0, pad.axes[2] || 0, pad.axes[3] || 0);
     }
   }
   window.addEventListener('gamepadconnected', startAudio);
@@ -492,6 +492,166 @@ var Module = (function () {
     area.focus();
   }
 
+  // ---- the Controls window ---------------------------------------------------------------------
+
+  // Each action's keys (by KeyboardEvent.code) and pad inputs (by SDL's names), changed by
+  // pressing the key or moving the pad input when asked; the game checks and keeps them.
+  const MAX_KEYS = 3, MAX_PAD = 2;
+  let controls = null;  // { actions: [{ label, keys, pad }], asking: { action, slot, pad } | null, status }
+
+  const readControls = (text) => text.split('\n').filter((l) => l).map((line) => {
+    const [label, keys, pad] = line.split('\t');
+    return { label, keys: keys ? keys.split(',') : [], pad: pad ? pad.split(',') : [] };
+  });
+  const keyLabel = (code, ctrl = false, alt = false) =>
+    M.UTF8ToString(callWithStrings(M._gorbin_key_label, [code], ctrl ? 1 : 0, alt ? 1 : 0));
+  // A key that prints a character shows the one the player's layout prints on it.
+  function keyCaption(code) {
+    const us = keyLabel(code);
+    const printed = controls.layout && us.length === 1 && !code.startsWith('Numpad') && controls.layout.get(code);
+    return printed ? printed.toUpperCase() : us;
+  }
+  const padLabel = (input) => M.UTF8ToString(callWithStrings(M._gorbin_pad_label, [input]));
+
+  function showControls(text) {
+    releaseKeys();
+    closeMenus();
+    controls = { actions: readControls(text), asking: null, status: 'Click a key or controller input to change it. F2 always pauses.' };
+    if (navigator.keyboard && navigator.keyboard.getLayoutMap)
+      navigator.keyboard.getLayoutMap().then((map) => { if (controls) { controls.layout = map; drawControls(); } }, () => {});
+    drawControls();
+    $('controls').showModal();
+    pollControlsPad();
+  }
+
+  function drawControls() {
+    const win = $('controls');
+    win.textContent = '';
+    const table = document.createElement('table');
+    table.innerHTML = '<tr><th></th><th colspan="3">Keys</th><th colspan="2">Game controller</th></tr>';
+    controls.actions.forEach((action, n) => {
+      const row = table.insertRow();
+      row.insertCell().textContent = action.label[0].toUpperCase() + action.label.slice(1);
+      const place = (list, slot, pad) => {
+        const b = document.createElement('button');
+        b.type = 'button';
+        const asked = controls.asking && controls.asking.action === n && controls.asking.slot === slot && controls.asking.pad === pad;
+        b.textContent = asked ? '...' : slot < list.length ? (pad ? padLabel(list[slot]) : keyCaption(list[slot])) : '-';
+        b.dataset.place = (pad ? 'pad' : 'key') + '-' + n + '-' + slot;
+        b.addEventListener('click', () => askControl(n, slot, pad));
+        row.insertCell().appendChild(b);
+      };
+      for (let slot = 0; slot < MAX_KEYS; slot++) place(action.keys, slot, false);
+      for (let slot = 0; slot < MAX_PAD; slot++) place(action.pad, slot, true);
+    });
+    win.appendChild(table);
+    const status = document.createElement('p');
+    status.className = 'controls-status';
+    status.textContent = controls.status;
+    win.appendChild(status);
+    const buttons = document.createElement('div');
+    buttons.className = 'box-buttons';
+    const add = (caption, onClick, enabled = true) => {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = caption;
+      b.disabled = !enabled;
+      b.addEventListener('click', onClick);
+      buttons.appendChild(b);
+    };
+    add('Defaults', () => {
+      controls.actions = readControls(M.UTF8ToString(M._gorbin_default_controls()));
+      setControlsStatus("The game's own keys and controller inputs are back.");
+    });
+    add('Clear', clearControl, !!controls.asking);
+    add('OK', () => closeControls(controls.actions.map((a) => a.keys.join(',') + '\t' + a.pad.join(',') + '\n').join('')));
+    add('Cancel', () => closeControls(''));
+    win.appendChild(buttons);
+  }
+
+  function setControlsStatus(text) {
+    controls.asking = null;
+    controls.status = text;
+    drawControls();
+  }
+
+  function askControl(action, slot, pad) {
+    const label = controls.actions[action].label;
+    controls.asking = { action, slot, pad, padIdle: false };
+    controls.status = pad ? `Press a button or push a stick for ${label} (Escape cancels).`
+      : `Press a key for ${label} (Escape cancels).`;
+    drawControls();
+  }
+
+  function clearControl() {
+    const { action, slot, pad } = controls.asking;
+    const list = pad ? controls.actions[action].pad : controls.actions[action].keys;
+    list.splice(slot, 1);
+    setControlsStatus('');
+  }
+
+  // Takes the key or input from wherever it is, once the player agrees, and puts it in the place asked.
+  function bindControl(name, caption) {
+    const { action, slot, pad } = controls.asking;
+    const listOf = (a) => (pad ? a.pad : a.keys);
+    const from = controls.actions.findIndex((a) => listOf(a).includes(name));
+    if (from >= 0 && from !== action &&
+        !window.confirm(`${caption} is bound to ${controls.actions[from].label}. Move it to ${controls.actions[action].label}?`)) {
+      setControlsStatus('Nothing changed.');
+      return;
+    }
+    for (const a of controls.actions) { const at = listOf(a).indexOf(name); if (at >= 0) listOf(a).splice(at, 1); }
+    const list = listOf(controls.actions[action]);
+    if (slot < list.length) list[slot] = name;
+    else if (list.length < (pad ? MAX_PAD : MAX_KEYS)) list.push(name);
+    setControlsStatus('');
+  }
+
+  // On the window, ahead of everything: the window is drawn anew as it changes, so the focus
+  // may be on no part of it.
+  window.addEventListener('keydown', (e) => {
+    if (!controls || !controls.asking || !$('controls').open) return;
+    e.preventDefault();
+    e.stopPropagation();
+    if (e.repeat) return;
+    if (e.code === 'Escape') { setControlsStatus('Nothing changed.'); return; }
+    if (controls.asking.pad) return;
+    if (!keyLabel(e.code, e.ctrlKey, e.altKey)) {
+      controls.status = 'That key cannot be bound. Press another (Escape cancels).';
+      drawControls();
+      return;
+    }
+    bindControl(e.code, keyCaption(e.code));
+  }, true);
+  // Escape with nothing asked closes the window as Cancel does.
+  $('controls').addEventListener('cancel', (e) => {
+    e.preventDefault();
+    if (controls && !controls.asking) closeControls('');
+  });
+
+  // While a pad input is asked for, the first one pressed after every pad was let go.
+  function pollControlsPad() {
+    if (!controls) return;
+    requestAnimationFrame(pollControlsPad);
+    if (!controls.asking || !controls.asking.pad || !navigator.getGamepads) return;
+    let pressed = '';
+    for (const pad of navigator.getGamepads()) {
+      if (!pad || pad.mapping !== 'standard' || pressed) continue;
+      let buttons = 0;
+      pad.buttons.forEach((b, i) => { if (b.pressed && i < 32) buttons |= 1 << i; });
+      pressed = M.UTF8ToString(M._gorbin_pad_pressed(buttons >>> 0, pad.axes[0] || 0, pad.axes[1] || 0, pad.axes[2] || 0, pad.axes[3] || 0));
+    }
+    if (!pressed) controls.asking.padIdle = true;
+    else if (controls.asking.padIdle) bindControl(pressed, padLabel(pressed));
+  }
+
+  function closeControls(answer) {
+    controls = null;
+    $('controls').close();
+    callWithStrings(M._gorbin_controls_answer, [answer]);
+    area.focus();
+  }
+
   // The player's own mail program takes the mail: a real link, followed as a click on it would be.
   function openMail(link) {
     const a = document.createElement('a');
@@ -504,14 +664,91 @@ var Module = (function () {
 
   // ---- sound ---------------------------------------------------------------------------------
 
-  let audio = null, soundOn = false;
+  let audio = null, mix = null, soundOn = false;
   const buffers = new Map();  // wave name -> { bytes, buffer }
   const voices = [];          // playing sources, oldest first
 
   // Browsers start sound only after a key or click.
   function startAudio() {
-    if (!audio) { try { audio = new AudioContext(); } catch (e) { return; } }
-    if (audio.state === 'suspended') audio.resume();
+    if (!audio) {
+      try { audio = new AudioContext(); } catch (e) { return; }
+      // Every voice and the music go through one limiter, so a burst of effects is turned down,
+      // not clipped; one effect alone stays under its threshold.
+      mix = audio.createDynamicsCompressor();
+      mix.threshold.value = -1;
+      mix.knee.value = 0;
+      mix.ratio.value = 20;
+      mix.attack.value = 0.002;
+      mix.release.value = 0.1;
+      mix.connect(audio.destination);
+    }
+    if (audio.state === 'suspended') audio.resume().then(startTune, () => {});
+    else startTune();
+  }
+
+  // Every wave and the music go through one gain, the player's volume, and then the limiter.
+  let master = null, volume = 1;
+  function output() {
+    if (!master) {
+      master = audio.createGain();
+      master.gain.value = volume;
+      master.connect(mix);
+    }
+    return master;
+  }
+  function setVolume(percent) {
+    volume = percent / 100;
+    stats.volume = percent;
+    if (master) master.gain.value = volume;
+  }
+
+  // ---- music: one tune at a time, decoded from its Ogg Vorbis bytes ---------------------------
+
+  let tune = null;  // { name, loop, bytes, buffer, source, startedAt, offset, paused, done }
+  function playMusic(name, ogg, loop) {
+    stopMusic();
+    tune = { name, loop, bytes: ogg, buffer: null, source: null, startedAt: 0, offset: 0, paused: false, done: false };
+    startTune();
+  }
+  // Starts the tune once sound may play and its bytes are decoded; a paused tune goes on where it stopped.
+  function startTune() {
+    const t = tune;
+    if (!t || t.source || t.paused || t.done || !soundOn || !audio || audio.state !== 'running') return;
+    if (!t.buffer) {
+      if (t.decoding) return;
+      t.decoding = true;
+      audio.decodeAudioData(t.bytes.buffer.slice(0)).then(
+        (buffer) => { t.buffer = buffer; t.bytes = null; if (tune === t) startTune(); },
+        (e) => console.warn('tune ' + t.name + ' not decoded', e));
+      return;
+    }
+    const source = audio.createBufferSource();
+    source.buffer = t.buffer;
+    source.loop = t.loop;
+    source.connect(output());
+    const offset = t.offset % t.buffer.duration;
+    source.start(0, offset);
+    t.startedAt = audio.currentTime - offset;
+    t.source = source;
+    stats.music = t.name;
+    source.onended = () => { if (t.source === source) { t.source = null; t.done = true; stats.music = null; } };
+  }
+  function pauseMusic(paused) {
+    const t = tune;
+    if (!t) return;
+    t.paused = paused;
+    if (!paused) return startTune();
+    if (!t.source) return;
+    t.offset = audio.currentTime - t.startedAt;
+    const source = t.source;
+    t.source = null;
+    stats.music = null;
+    source.stop();
+  }
+  function stopMusic() {
+    if (tune && tune.source) { const source = tune.source; tune.source = null; source.stop(); }
+    tune = null;
+    stats.music = null;
   }
 
   function bufferFor(name, pcm, channels, rate, bits) {
@@ -538,7 +775,7 @@ var Module = (function () {
     if (!soundOn || !audio || audio.state !== 'running') return ms;
     const source = audio.createBufferSource();
     source.buffer = bufferFor(name, pcm, channels, rate, bits);
-    source.connect(audio.destination);
+    source.connect(output());
     if (voices.length >= VOICES) voices.shift().stop();
     voices.push(source);
     source.onended = () => { const i = voices.indexOf(source); if (i >= 0) voices.splice(i, 1); };
@@ -549,6 +786,7 @@ var Module = (function () {
 
   function soundStop() {
     soundOn = false;
+    stopMusic();
     for (const v of voices.splice(0)) v.stop();
   }
 
@@ -617,7 +855,7 @@ var Module = (function () {
 
   const page = {
     firstFrameAt: null,
-    present, draw, displayOptions, showBox, playWave, stats, showForm, syncForm, closeForm, openMail,
+    present, draw, displayOptions, showBox, playWave, stats, showForm, syncForm, closeForm, openMail, showControls,
     // A C string of 8-bit Western characters.
     latin1(p) {
       const heap = M.HEAPU8;
@@ -635,6 +873,7 @@ var Module = (function () {
     setVisible(visible) { canvas.style.visibility = visible ? 'visible' : 'hidden'; },
     soundStart() { soundOn = true; },
     soundStop,
+    playMusic, stopMusic, pauseMusic, setVolume,
     loadStore() { try { return localStorage.getItem(STORE_ITEM) || ''; } catch (e) { return ''; } },
     saveStore(text) { try { localStorage.setItem(STORE_ITEM, text); } catch (e) { console.warn('settings not saved', e); } },
     openUrl(url) { window.open(url, '_blank', 'noopener'); },
