@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string_view>
 
@@ -217,6 +219,22 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* err
     std::string read((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (file.bad()) return Fail(error, "cannot read " + path);
     bytes = std::move(read);
+    return true;
+}
+
+bool FilesEndingIn(const std::string& dir, const std::string& extension, std::vector<std::string>& files,
+                   std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<std::string> found;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == extension) found.push_back(it->path().string());
+    if (ec) {
+        error = "cannot list " + dir + ": " + ec.message();
+        return false;
+    }
+    std::sort(found.begin(), found.end());
+    files = std::move(found);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Pictures.h"
 #include "platform/Waves.h"
@@ -20,6 +21,10 @@ std::string WriteSoundSetBytes(const WaveCollection& items);
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 // False with a reason when the file cannot be read.
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* error = nullptr);
+// The files of `dir` whose names end in `extension` (".lvl"), in name order; false with a reason
+// when the folder cannot be listed.
+bool FilesEndingIn(const std::string& dir, const std::string& extension, std::vector<std::string>& files,
+                   std::string& error);
 
 // One sound as a complete PCM RIFF WAV file, as stored in sound sets. The name is not part
 // of the file: DecodeWav keeps `out.Name`, and leaves `out` untouched on failure.

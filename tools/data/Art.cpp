@@ -25,18 +25,11 @@ bool ArtLibrary::Load(const std::string& dir, std::string& error) {
     if (!ReadFileBytes(palette, text, &error)) return false;
     if (!ParsePalette(palette, text, error)) return false;
 
-    std::error_code ec;
-    std::vector<fs::path> files;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".art") files.push_back(it->path());
-    if (ec) {
-        error = "cannot list " + dir + ": " + ec.message();
-        return false;
-    }
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
-        if (!ReadFileBytes(file.string(), text, &error)) return false;
-        if (!ParseSprites(file.string(), text, error)) return false;
+    std::vector<std::string> files;
+    if (!FilesEndingIn(dir, ".art", files, error)) return false;
+    for (const std::string& file : files) {
+        if (!ReadFileBytes(file, text, &error)) return false;
+        if (!ParseSprites(file, text, error)) return false;
     }
     return true;
 }

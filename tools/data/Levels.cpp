@@ -178,16 +178,8 @@ bool ParseLevelSource(const std::string& path, const std::string& text, LevelRec
 }
 
 bool PackLevelFolder(const std::string& dir, std::string& bytes, std::string& error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    std::vector<fs::path> files;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".lvl") files.push_back(it->path());
-    if (ec) {
-        error = "cannot list " + dir + ": " + ec.message();
-        return false;
-    }
-    std::sort(files.begin(), files.end());
+    std::vector<std::string> files;
+    if (!FilesEndingIn(dir, ".lvl", files, error)) return false;
     if (files.empty()) {
         error = "no *.lvl files in " + dir;
         return false;
@@ -199,11 +191,11 @@ bool PackLevelFolder(const std::string& dir, std::string& bytes, std::string& er
     }
 
     std::string packed;
-    for (const fs::path& file : files) {
+    for (const std::string& file : files) {
         std::string text;
-        if (!ReadFileBytes(file.string(), text, &error)) return false;
+        if (!ReadFileBytes(file, text, &error)) return false;
         LevelRecord record;
-        if (!ParseLevelSource(file.string(), text, record, error)) return false;
+        if (!ParseLevelSource(file, text, record, error)) return false;
         packed += PackLevelRecord(record);
     }
     for (std::size_t i = files.size(); i < std::size_t(LevelFile::Records); ++i)

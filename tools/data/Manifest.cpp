@@ -372,30 +372,22 @@ bool ParseManifest(const std::string& path, const std::string& text, SetSource& 
 }
 
 bool LoadManifests(const std::string& dir, std::vector<SetSource>& out, std::string& error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    std::vector<fs::path> files;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".set") files.push_back(it->path());
-    if (ec) {
-        error = "cannot list " + dir + ": " + ec.message();
-        return false;
-    }
-    std::sort(files.begin(), files.end());
+    std::vector<std::string> files;
+    if (!FilesEndingIn(dir, ".set", files, error)) return false;
     if (files.empty()) {
         error = "no *.set manifests in " + dir;
         return false;
     }
 
     std::vector<SetSource> sets;
-    for (const fs::path& file : files) {
+    for (const std::string& file : files) {
         std::string text;
-        if (!ReadFileBytes(file.string(), text, &error)) return false;
+        if (!ReadFileBytes(file, text, &error)) return false;
         SetSource set;
-        if (!ParseManifest(file.string(), text, set, error)) return false;
+        if (!ParseManifest(file, text, set, error)) return false;
         for (const SetSource& other : sets)
             if (SameNameIgnoringCase(other.FileName(), set.FileName())) {
-                error = file.string() + ": set \"" + set.Name + "\" is also made by " + other.Path;
+                error = file + ": set \"" + set.Name + "\" is also made by " + other.Path;
                 return false;
             }
         sets.push_back(std::move(set));

@@ -128,25 +128,17 @@ bool ParseTune(const std::string& path, const std::string& text, TuneSource& out
 }
 
 bool LoadTunes(const std::string& dir, std::vector<TuneSource>& out, std::string& error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    std::vector<fs::path> files;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".tune") files.push_back(it->path());
-    if (ec) {
-        error = "cannot list " + dir + ": " + ec.message();
-        return false;
-    }
-    std::sort(files.begin(), files.end());
+    std::vector<std::string> files;
+    if (!FilesEndingIn(dir, ".tune", files, error)) return false;
     std::vector<TuneSource> tunes;
-    for (const fs::path& file : files) {
+    for (const std::string& file : files) {
         std::string text;
-        if (!ReadFileBytes(file.string(), text, &error)) return false;
+        if (!ReadFileBytes(file, text, &error)) return false;
         TuneSource tune;
-        if (!ParseTune(file.string(), text, tune, error)) return false;
+        if (!ParseTune(file, text, tune, error)) return false;
         for (const TuneSource& other : tunes)
             if (SameNameIgnoringCase(other.Name, tune.Name)) {
-                error = file.string() + ": tune \"" + tune.Name + "\" is also in " + other.Path;
+                error = file + ": tune \"" + tune.Name + "\" is also in " + other.Path;
                 return false;
             }
         tunes.push_back(std::move(tune));
