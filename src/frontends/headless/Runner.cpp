@@ -81,8 +81,9 @@ public:
     }
 
     // The window is created and shown as the desktop does it.
-    void Start() {
+    void Start(const LevelPack& pack) {
         game_ = std::make_unique<TForm1>(platform_.Machine);
+        game_->Pack = pack;
         door_.emplace(*game_);
         door_->Show();
         CloseIfAsked();
@@ -278,13 +279,18 @@ int RunHeadless(const RunnerOptions& options, std::istream& script, std::ostream
         err << "data folder " << options.DataDir << ": no such folder\n";
         return 1;
     }
-    Session session(options, script, out, err);
     std::string error;
+    LevelPack pack;
+    if (!options.LevelsDir.empty() && !LoadLevelPack(options.LevelsDir, pack, error)) {
+        err << error << '\n';
+        return 1;
+    }
+    Session session(options, script, out, err);
     if (!session.LoadStore(error)) {
         err << "store file " << options.StoreFile << ": " << error << '\n';
         return 2;
     }
-    if (session.RunPreamble()) session.Start();
+    if (session.RunPreamble()) session.Start(pack);
     if (!session.Failure().empty() || !session.RunLines()) {
         err << session.Failure() << '\n';
         out.flush();
