@@ -17,6 +17,7 @@
 
 #include "app/TForm1.h"
 #include "platform/Json.h"
+#include "platform/Quoting.h"
 #include "frontends/desktop/DesktopApp.h"
 #include "frontends/desktop/MailDialog.h"
 #include "frontends/headless/Runner.h"
@@ -182,4 +183,45 @@ TEST(Replay, ARecordedDesktopRunReplaysHeadlessToTheSameGame) {
         EXPECT_EQ(line, expected);
     }
     fs::remove(file);
+}
+
+// A game of a level pack names its folder at the head of the recording, so that the replay
+// plays the pack's level, not the built-in one.
+TEST(Replay, ARecordedPackGameReplaysWithItsPack) {
+    const test_files::Scratch scratch;
+    const fs::path file = scratch.Dir() / "recorded-pack.script";
+    const std::string packDir = std::string(GORBIN_TEST_DIR) + "/fixtures/levels";
+    std::string script, desktopDump;
+    {
+        DesktopApp app(GORBIN_DATA_DIR, QString());
+        std::string error;
+        ASSERT_TRUE(LoadLevelPack(packDir, app.Game().Pack, error)) << error;
+        ASSERT_TRUE(app.Record(file.string(), error)) << error;
+        TForm1& game = app.Game();
+        app.Window.show();
+        ASSERT_TRUE(WaitFor([&] { return !game.FirstShow; }));
+        AnswerAfterTicks(app, QMessageBox::Yes, 2);
+        ActionByCaption(app.Window, "Reset")->trigger();
+        ASSERT_TRUE(WaitFor([&] { return game.Title.ZoomStep == 300; }));
+        Tap(app, Qt::Key_Space, 3);
+        ASSERT_TRUE(WaitFor([&] { return game.GameState == gsLevelCode; }));
+        Tap(app, Qt::Key_Return);
+        ASSERT_TRUE(WaitFor([&] { return game.GameState == gsPlaying; }));
+        WaitTicks(app, 10);
+        desktopDump = Json(Json::Object{{"TimeLimit", int(game.Field.TimeLimit)},
+                                        {"PictureSetNo", int(game.Field.PictureSetNo)},
+                                        {"tick", app.Window.TicksRun()}}).Dump();
+        app.FlushRecording();
+        script = ReadAll(file);
+    }
+    EXPECT_EQ(script.find("levels " + QuoteWord(packDir) + "\n"), script.find('\n') + 1) << script.substr(0, 300);
+
+    RunnerOptions options;
+    options.DataDir = GORBIN_DATA_DIR;
+    std::istringstream replay(script + "dump TimeLimit PictureSetNo tick\n");
+    std::ostringstream out, err;
+    ASSERT_EQ(RunHeadless(options, replay, out, err), 0) << err.str();
+    EXPECT_EQ(out.str(), desktopDump + "\n");
+    // The fixture's first level is not the built-in one.
+    EXPECT_EQ(desktopDump.find("\"TimeLimit\":99,"), std::string::npos) << desktopDump;
 }

@@ -45,9 +45,9 @@ TEST(CommandLine, HelpNamesEveryOptionOnStandardOutput) {
         std::vector<const char*> Names;
     };
     const Case cases[] = {
-        {Gorbin, "--help", {"usage: gorbin ", "--record FILE", "--paths", "--version", "--help", "-h"}},
+        {Gorbin, "--help", {"usage: gorbin ", "--levels DIR", "--record FILE", "--paths", "--version", "--help", "-h"}},
         {Gorbin, "-h", {"usage: gorbin ", "--record FILE", "--paths", "--version", "--help"}},
-        {Headless, "--help", {"usage: gorbin-headless ", "--data DIR", "--store FILE", "--seed N", "--lag MS",
+        {Headless, "--help", {"usage: gorbin-headless ", "--data DIR", "--levels DIR", "--store FILE", "--seed N", "--lag MS",
                               "SCRIPT", "--version", "--help", "-h"}},
         {Headless, "-h", {"usage: gorbin-headless ", "--data DIR", "--version", "--help"}},
     };
@@ -77,6 +77,7 @@ TEST(CommandLine, MistakesGetOneLineAndTheUsageOnStandardError) {
         {Gorbin, "-x", "gorbin: unknown option -x\n"},
         {Gorbin, "level1", "gorbin: unexpected argument level1\n"},
         {Gorbin, "--record", "gorbin: --record needs a file\n"},
+        {Gorbin, "--levels", "gorbin: --levels needs a folder\n"},
         {Headless, "--fullscreen", "gorbin-headless: unexpected argument --fullscreen\n"},
         {Headless, "--seed", "gorbin-headless: --seed needs a value\n"},
     };
@@ -88,6 +89,17 @@ TEST(CommandLine, MistakesGetOneLineAndTheUsageOnStandardError) {
         EXPECT_TRUE(StartsWith(a.Err, c.FirstLine)) << a.Err;
         EXPECT_NE(a.Err.find("\nusage: "), std::string::npos) << a.Err;
     }
+}
+
+// A level pack that does not pack stops the game before any window, naming the file and line.
+TEST(CommandLine, GameRefusesABrokenLevelPackWithItsLine) {
+    const test_files::Scratch pack("gorbin-pack");
+    const std::string source = (pack.Dir() / "001.lvl").string();
+    test_files::WriteAll(source, "time 20\ntime 30\n");
+    const Answer a = RunWithoutDisplay(Gorbin, "--levels '" + pack.Dir().string() + "'");
+    EXPECT_EQ(a.Status, 1);
+    EXPECT_EQ(a.Out, "");
+    EXPECT_EQ(a.Err, "gorbin: " + source + ":2: time given twice (first on line 1)\n");
 }
 
 TEST(CommandLine, GameWithoutADisplaySaysSoInOneLine) {

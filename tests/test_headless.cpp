@@ -347,3 +347,65 @@ TEST(HeadlessBinary, RunsAScriptFileAndWritesAPng) {
     fs::remove(script);
     fs::remove(shot);
 }
+
+namespace {
+
+// A level with no enemy: it is cleared as soon as it starts.
+constexpr const char* kEmptyLevel =
+    "time 10\npower 0\ntheme 1\nlayout\n"
+    ". . . . . . . . . .\n. . . . . . . . . .\n. . . . . . . . . .\n. . . . . . . . . .\n"
+    ". . . . . . . . . .\n. . . . . . . . . .\n. . . . . . . . . .\n. . . . . . . . . .\n"
+    ". . . . . . . . . .\n1 1 1 1 1 1 1 1 1 .\n";
+
+// A folder of `count` enemy-less level sources.
+void WritePack(const fs::path& dir, int count) {
+    for (int i = 1; i <= count; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%03d.lvl", i);
+        test_files::WriteAll(dir / name, kEmptyLevel);
+    }
+}
+
+}  // namespace
+
+// A pack of N levels shows the ending after its level N, and not before.
+TEST(LevelPack, APackPlaysToItsEndingAfterItsLastLevel) {
+    // The stage clear pays out the time left, then waits for the button.
+    const std::string clear = "tick 200\nhold button1\ntick\nrelease button1\ntick\n";
+    const std::string play = "start 1\n" + clear + "dump GameState LevelNo\n" + clear + "dump GameState LevelNo\n";
+    const std::pair<int, const char*> cases[] = {
+        // The ending, then its button leads on to the initials.
+        {1, "{\"GameState\":1,\"LevelNo\":2}\n{\"GameState\":11,\"LevelNo\":2}\n"},
+        {2, "{\"GameState\":0,\"LevelNo\":4}\n{\"GameState\":1,\"LevelNo\":4}\n"},
+        {3, "{\"GameState\":0,\"LevelNo\":4}\n{\"GameState\":0,\"LevelNo\":6}\n"},
+    };
+    for (const auto& [levels, out] : cases) {
+        const test_files::Scratch pack("gorbin-pack");
+        WritePack(pack.Dir(), levels);
+        const RunResult r = RunBinary("--levels '" + pack.Dir().string() + "'", play);
+        EXPECT_EQ(r.Status, 0) << r.Err;
+        EXPECT_EQ(r.Out, out) << levels << " levels";
+    }
+}
+
+// A pack the packer refuses never starts the game: one line naming the reason, and exit 1.
+TEST(LevelPack, ABrokenPackIsRefusedWithItsFileAndLine) {
+    const test_files::Scratch pack("gorbin-pack");
+    WritePack(pack.Dir(), 2);
+    const fs::path broken = pack.Dir() / "002.lvl";
+    test_files::WriteAll(broken, "time 50\npower 0\n\ntheme one\n");
+    const test_files::Scratch many("gorbin-pack");
+    WritePack(many.Dir(), 121);
+    const test_files::Scratch none("gorbin-pack");
+    const std::pair<const test_files::Scratch*, std::string> cases[] = {
+        {&pack, broken.string() + ":4: theme needs one value from 0 to 255\n"},
+        {&many, many.Dir().string() + ": 121 level files, the game has 120 levels\n"},
+        {&none, "no *.lvl files in " + none.Dir().string() + "\n"},
+    };
+    for (const auto& [dir, error] : cases) {
+        const RunResult r = RunBinary("--levels '" + dir->Dir().string() + "'", "start 1\ndump GameState\n");
+        EXPECT_EQ(r.Status, 1);
+        EXPECT_EQ(r.Out, "");
+        EXPECT_EQ(r.Err, error);
+    }
+}

@@ -237,3 +237,14 @@ TEST(ShippedCodes, MissingCodeFileShowsTheBoxAndGivesLevelOne) {
     EXPECT_EQ(g.form.CodeForLevel(kCodes), "0");
     EXPECT_EQ(g.machine.Boxes.Shown, (std::vector<std::string>{kCorrupt, kCorrupt}));
 }
+
+// A pack of N levels keeps the standard codes; a code beyond its level N starts level 1.
+TEST(ShippedCodes, APacksCodesBeyondItsLastLevelStartLevelOne) {
+    const std::vector<std::string> codes = BuiltCodes();
+    ASSERT_EQ(codes.size(), std::size_t(kCodes));
+    Game g;
+    g.form.Pack.Levels = 3;
+    const std::pair<int, std::uint32_t> cases[] = {{1, 0}, {2, 2}, {3, 4}, {4, 0}, {kCodes, 0}};
+    for (const auto& [code, levelNo] : cases) EXPECT_EQ(g.form.LevelForCode(codes[code - 1]), levelNo) << code;
+    EXPECT_TRUE(g.machine.Boxes.Shown.empty());
+}

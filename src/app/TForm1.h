@@ -19,6 +19,7 @@
 #include "platform/Sprites.h"
 #include "platform/Waves.h"
 #include "app/LogoIntro.h"
+#include "data/LevelSource.h"
 #include "data/Scoreboard.h"
 #include "playfield/Playfield.h"
 #include "screens/Credits.h"
@@ -162,6 +163,10 @@ public:
     HallOfFameScreen HallOfFame{*this};
     CreditsScreen Credits{*this};
     EndingScreen Ending{*this};
+
+    // ---- the levels played: a pack's, or the built-in ones when it holds none ----
+    LevelPack Pack;
+    int LastLevel() const { return Pack.Levels ? Pack.Levels : LevelFile::Records; }
 
     // ---- typed text: a level code, the initials, or the code a cleared stage gives ----
     std::string LevelCode;

@@ -31,7 +31,9 @@ std::uint32_t TForm1::LevelForCode(const std::string& code) {
     }
     const std::string wanted = CodeFile::UpperAscii(code);
     for (std::size_t i = 0; i < lines.size(); ++i)
-        if (CodeFile::UpperAscii(CodeFile::Scramble(lines[i])) == wanted) return std::uint32_t(2 * i);
+        // A pack's code beyond its last level starts level 1, as an unknown code does.
+        if (CodeFile::UpperAscii(CodeFile::Scramble(lines[i])) == wanted)
+            return Pack.Levels && i >= std::size_t(Pack.Levels) ? 0 : std::uint32_t(2 * i);
     return 0;
 }
 

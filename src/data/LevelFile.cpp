@@ -23,11 +23,23 @@ bool ReadLevelRecord(const std::string& path, int index, LevelRecord& out) {
     if (!in) return false;
     in.seekg(std::streamoff(RecordSize) * index);
     if (!in) return false;
+    std::string stored(RecordSize, '\0');
+    stored.resize(ReadUpTo(in, stored.data(), stored.size()));
+    return DecodeLevelRecord(stored, out);
+}
 
-    char head[PlacementOffset];  // layout, the 13 ignored bytes and the level bytes
-    if (ReadUpTo(in, head, sizeof head) != sizeof head) return false;
-    std::string placement(PlacementSize, '\0');
-    placement.resize(ReadUpTo(in, placement.data(), placement.size()));
+bool ReadLevelRecordFrom(const std::string& bytes, int index, LevelRecord& out) {
+    out = LevelRecord{};
+    if (index < 0 || std::size_t(index) * RecordSize >= bytes.size()) return false;
+    return DecodeLevelRecord(std::string_view(bytes).substr(std::size_t(index) * RecordSize, RecordSize), out);
+}
+
+bool DecodeLevelRecord(std::string_view stored, LevelRecord& out) {
+    out = LevelRecord{};
+    // The layout, the 13 ignored bytes and the level bytes must all be there.
+    if (stored.size() < std::size_t(PlacementOffset)) return false;
+    const std::string_view head = stored.substr(0, PlacementOffset);
+    std::string placement(stored.substr(PlacementOffset, PlacementSize));
 
     LevelRecord record;
     for (int r = 0; r < 10; ++r)

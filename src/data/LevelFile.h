@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace LevelFile {
@@ -31,6 +32,10 @@ struct LevelRecord {
 // Reads record `index` of the file at `path`. False when the file is missing or ends before
 // the enemy text; `out` is then an empty record (no stones, no enemies, level bytes 0).
 bool ReadLevelRecord(const std::string& path, int index, LevelRecord& out);
+// The same from a level file held in memory.
+bool ReadLevelRecordFrom(const std::string& bytes, int index, LevelRecord& out);
+// One record's stored bytes (at most 8193; the enemy text may be cut short) into `out`.
+bool DecodeLevelRecord(std::string_view stored, LevelRecord& out);
 
 // The 8193 stored bytes of one record. The enemy text must fit in 8000 bytes.
 std::string PackLevelRecord(const LevelRecord& record);

@@ -117,8 +117,9 @@ bool TForm1::SetUpLevel() {
 
 bool TForm1::ReadLevel() {
     LevelRecord record;
-    const std::string path = DataFilePath("stm.cm");
-    if (!ReadLevelRecord(path, int(Field.LevelNo / 2), record)) {
+    const std::string path = DataFilePath(kLevelFileName);
+    const int index = int(Field.LevelNo / 2);
+    if (Pack.Levels ? !ReadLevelRecordFrom(Pack.Bytes, index, record) : !ReadLevelRecord(path, index, record)) {
         DataFileNotFound("ressource", path);
         return false;
     }

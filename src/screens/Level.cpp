@@ -26,7 +26,7 @@ bool LevelScreen::Enter() {
     TSpriteEngine& engine = Game.DXSpriteEngine1;
     Game.DXTimer1.Enabled = false;
     engine.Clear();
-    if (Game.Field.LevelNo > 238) {
+    if (Game.Field.LevelNo > std::uint32_t(2 * Game.LastLevel() - 2)) {
         Game.Ending.Enter();
         return true;
     }

@@ -33,6 +33,7 @@ LevelResult PlayLevel(const PlayOptions& options, int level, std::uint64_t seed)
     HeadlessPlatform machine(options.dataDir);
     machine.Machine.RandomSeed = seed;
     TForm1 game(machine.Machine);
+    game.Pack = options.pack;
     game.FormShow();
     game.StartGameAt(std::uint32_t(2 * (level - 1)));
 

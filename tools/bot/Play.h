@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Bot.h"
+#include "data/LevelSource.h"
 
 namespace bot {
 
@@ -26,6 +27,7 @@ struct LevelResult {
 
 struct PlayOptions {
     std::string dataDir;
+    LevelPack pack;  // no levels: the built-in ones
     BotOptions bot;
     // When set, a picture of the screen every `frameEvery` ticks goes into this folder.
     std::string framesDir;

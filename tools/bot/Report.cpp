@@ -117,13 +117,13 @@ int Colours(const LevelRecord& level) {
 
 }  // namespace
 
-std::string ReportTable(const std::string& levelFile, const std::vector<LevelSummary>& levels) {
+std::string ReportTable(const std::string& levelBytes, const std::vector<LevelSummary>& levels) {
     std::ostringstream out;
     out << "| Level | Theme | Time | Power | Colours | Enemies | Special stones | Won | Time used |\n"
         << "|---|---|---|---|---|---|---|---|---|\n";
     for (const LevelSummary& s : levels) {
         LevelRecord level;
-        ReadLevelRecord(levelFile, s.level - 1, level);
+        ReadLevelRecordFrom(levelBytes, s.level - 1, level);
         const double used = s.TimeUsed();
         char share[16] = "-";
         if (used >= 0) std::snprintf(share, sizeof share, "%d%%", int(used * 100 + 0.5));

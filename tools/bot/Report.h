@@ -27,7 +27,7 @@ struct LevelSummary {
 std::string Verdict(const LevelSummary& s);
 
 // The markdown table: theme, enemies by kind, special stones, time limit, win rate, time used.
-// The level file gives what the level holds.
-std::string ReportTable(const std::string& levelFile, const std::vector<LevelSummary>& levels);
+// The level file's bytes give what the level holds.
+std::string ReportTable(const std::string& levelBytes, const std::vector<LevelSummary>& levels);
 
 }  // namespace bot

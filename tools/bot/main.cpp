@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// gorbin-bot [--data DIR] [--seed N | --seeds N,N...] [--check] [--report] LEVEL...
+// gorbin-bot [--data DIR] [--levels DIR] [--seed N | --seeds N,N...] [--check] [--report] LEVEL...
 // Plays each level headless and prints one JSON object a level (and seed) on its own line.
 //   --check   exit status 1 when a level is won in no seed, or only with less than 10 % of
 //             its time left in every seed
@@ -11,15 +11,17 @@
 
 #include "Play.h"
 #include "Report.h"
+#include "platform/SetFile.h"
 #include "frontends/headless/CommandLine.h"
 
 namespace {
 
 int Usage(const std::string& why) {
     std::cerr << "gorbin-bot: " << why
-              << "\nusage: gorbin-bot [--data DIR] [--seed N | --seeds N,N...] [--check] [--report]"
+              << "\nusage: gorbin-bot [--data DIR] [--levels DIR] [--seed N | --seeds N,N...] [--check] [--report]"
                  " [--think TICKS] [--frames DIR] [--trace] LEVEL...\n"
-              << "  LEVEL is a number from 1 to 120 or a range such as 11-20\n";
+              << "  LEVEL is a number from 1 to 120 (to the pack's last with --levels) or a range such as 11-20\n"
+              << "  --levels DIR plays the level sources (*.lvl) in DIR in place of the built-in levels\n";
     return 2;
 }
 
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
     options.dataDir = (std::filesystem::path(ExecutableDir()) / "Data").string();
     std::vector<std::uint64_t> seeds;
     std::vector<int> levels;
+    std::string levelsDir;
     bool check = false, report = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -40,11 +43,13 @@ int main(int argc, char** argv) {
             (arg == "--trace" ? options.bot.trace : arg == "--check" ? check : report) = true;
             continue;
         }
-        if (arg == "--data" || arg == "--seed" || arg == "--seeds" || arg == "--frames" || arg == "--think") {
+        if (arg == "--data" || arg == "--levels" || arg == "--seed" || arg == "--seeds" || arg == "--frames" || arg == "--think") {
             if (i + 1 >= argc) return Usage(arg + " needs a value");
             const std::string v = argv[++i];
             if (arg == "--data") {
                 options.dataDir = v;
+            } else if (arg == "--levels") {
+                levelsDir = v;
             } else if (arg == "--frames") {
                 options.framesDir = v;
             } else if (arg == "--think") {
@@ -66,11 +71,21 @@ int main(int argc, char** argv) {
         const bool range = dash != std::string::npos;
         if (!(range ? ParseNumber(arg.substr(0, dash), first) && ParseNumber(arg.substr(dash + 1), last)
                     : (ParseNumber(arg, first) && (last = first, true))) ||
-            first < 1 || last > 120 || first > last)
+            first < 1 || first > last)
             return Usage("not a level or range of levels: " + arg);
         for (int n = first; n <= last; ++n) levels.push_back(n);
     }
     if (levels.empty()) return Usage("no level given");
+    if (!levelsDir.empty()) {
+        std::string error;
+        if (!LoadLevelPack(levelsDir, options.pack, error)) {
+            std::cerr << "gorbin-bot: " << error << '\n';
+            return 1;
+        }
+    }
+    const int lastLevel = options.pack.Levels ? options.pack.Levels : LevelFile::Records;
+    for (int level : levels)
+        if (level > lastLevel) return Usage("no level " + std::to_string(level) + ": the last is " + std::to_string(lastLevel));
     if (seeds.empty()) seeds.push_back(1);
 
     std::vector<bot::LevelSummary> summaries;
@@ -83,7 +98,11 @@ int main(int argc, char** argv) {
         }
         summaries.push_back(std::move(s));
     }
-    if (report) std::cout << bot::ReportTable(options.dataDir + "/stm.cm", summaries);
+    if (report) {
+        std::string levelBytes = options.pack.Bytes;
+        if (!options.pack.Levels) ReadFileBytes(options.dataDir + "/" + kLevelFileName, levelBytes);
+        std::cout << bot::ReportTable(levelBytes, summaries);
+    }
 
     int bad = 0;
     if (check)

@@ -1,21 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The level sources in assets/levels/ (format in docs/levels.md) and the level file they make.
+// Listing a level file; the sources and packing are in data/LevelSource.h, shared with the game.
 #pragma once
 
 #include <ostream>
 #include <string>
 
 #include "data/LevelFile.h"
-
-// The game looks for its levels under this name in Data/.
-inline constexpr const char* kLevelFileName = "stm.cm";
-
-// Parses one level source; false with "path:line: reason" on any mistake.
-bool ParseLevelSource(const std::string& path, const std::string& text, LevelRecord& out,
-                      std::string& error);
-// Every *.lvl file in `dir`, in name order, as records 0, 1, 2...; the records after the last
-// file are empty levels, so the result always holds all 120 records.
-bool PackLevelFolder(const std::string& dir, std::string& bytes, std::string& error);
+#include "data/LevelSource.h"
 
 // Level files carry no magic: they are known by their name or by being whole records.
 bool LooksLikeLevelFile(const std::string& path, const std::string& bytes);

@@ -54,7 +54,7 @@ bool DesktopApp::Record(const std::string& file, std::string& error) {
     // The desktop picks the seed, so that the recording can name it.
     const auto seed = std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
     machine_.RandomSeed = seed;
-    recorder_ = std::make_unique<ReplayRecorder>(recordFile_, seed);
+    recorder_ = std::make_unique<ReplayRecorder>(recordFile_, seed, game_->Pack.Dir);
     boxes_.Recorder = store_.Recorder = forms_.Recorder = recorder_.get();
     door_->SetWatcher(recorder_.get());
     return true;

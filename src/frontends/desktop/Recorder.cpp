@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "platform/Quoting.h"
 
@@ -48,8 +49,10 @@ std::string KeyLine(int virtualKey) {
 
 // ---- ReplayRecorder ----------------------------------------------------------------------------
 
-ReplayRecorder::ReplayRecorder(std::ostream& out, std::uint64_t seed) : out_(out) {
+ReplayRecorder::ReplayRecorder(std::ostream& out, std::uint64_t seed, const std::string& levelsDir) : out_(out) {
     head_.push_back("# Recorded by gorbin --record; replay it with gorbin-headless.");
+    // The whole path, so that the recording replays from any folder.
+    if (!levelsDir.empty()) head_.push_back("levels " + QuoteWord(std::filesystem::absolute(levelsDir).string()));
     head_.push_back("seed " + std::to_string(seed));
 }
 

@@ -22,7 +22,8 @@
 class ReplayRecorder final : public GameDoor::Watcher {
 public:
     // Writes to `out`, which must outlive the recorder.
-    ReplayRecorder(std::ostream& out, std::uint64_t seed);
+    // `levelsDir`: the level pack played, empty for the built-in levels.
+    ReplayRecorder(std::ostream& out, std::uint64_t seed, const std::string& levelsDir = "");
     ~ReplayRecorder() { Finish(); }
 
     // The first showing of the window: what start-up reads goes to the script's head, where

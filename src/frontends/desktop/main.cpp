@@ -13,10 +13,12 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: gorbin [--record FILE] [--paths] [--version] [--help]\n"
+    "usage: gorbin [--levels DIR] [--record FILE] [--paths] [--version] [--help]\n"
     "\n"
     "Plays Gorbins Bad Zezi in a window.\n"
     "\n"
+    "  --levels DIR   play the level sources (*.lvl) in DIR in place of the\n"
+    "                 built-in levels\n"
     "  --record FILE  write the game you play into FILE as a script that\n"
     "                 gorbin-headless plays again, frame for frame\n"
     "  --paths        print where the game finds its data and help page and where it\n"
@@ -29,6 +31,7 @@ constexpr const char* Usage =
 struct CommandLine {
     bool Help = false, Version = false, Paths = false;
     std::optional<std::string> Record;
+    std::string LevelsDir;  // empty: the built-in levels
     std::string Error;  // what was wrong with the command line; empty when nothing
 };
 
@@ -43,6 +46,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         else if (arg == "--record") {
             if (i + 1 < argc) line.Record = argv[++i];
             else line.Error = "--record needs a file";
+        } else if (arg == "--levels") {
+            if (i + 1 < argc) line.LevelsDir = argv[++i];
+            else line.Error = "--levels needs a folder";
         } else if (arg.starts_with("-")) line.Error = "unknown option " + arg;
         else line.Error = "unexpected argument " + arg;
     }
@@ -81,6 +87,12 @@ int main(int argc, char** argv) {
         std::fputs(text.toLocal8Bit().constData(), stdout);
         return found ? 0 : 1;
     }
+    // A pack that does not pack never starts the game.
+    LevelPack pack;
+    if (std::string error; !line.LevelsDir.empty() && !LoadLevelPack(line.LevelsDir, pack, error)) {
+        std::fprintf(stderr, "gorbin: %s\n", error.c_str());
+        return 1;
+    }
     if (!HasDisplay()) {
         std::fputs("gorbin: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
                    "gorbin-headless runs the game without one\n",
@@ -95,6 +107,7 @@ int main(int argc, char** argv) {
         QGuiApplication::setDesktopFileName(QStringLiteral(GORBIN_APP_ID));  // the launcher's entry
         const GameFiles files = FindGameFiles(QCoreApplication::applicationDirPath());
         DesktopApp game(files.DataDir.toStdString(), files.HelpPage);
+        game.Game().Pack = pack;
         // gorbin --record FILE: the run goes into FILE as a script that gorbin-headless replays.
         std::string error;
         if (line.Record) game.Record(*line.Record, error);

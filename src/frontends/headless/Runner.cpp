@@ -21,7 +21,8 @@ namespace {
 class Session {
 public:
     Session(const RunnerOptions& options, std::istream& script, std::ostream& out, std::ostream& err)
-        : options_(options), script_(script), out_(out), platform_(options.DataDir), lag_(options.Lag) {
+        : options_(options), script_(script), out_(out), platform_(options.DataDir), lag_(options.Lag),
+          levelsDir_(options.LevelsDir) {
         platform_.Machine.RandomSeed = options.Seed;
         // What went wrong shows on the terminal as it happens, as a box would on the screen.
         platform_.Boxes.Reporter = [this, &err](const std::string& text, MsgKind kind) {
@@ -69,6 +70,8 @@ public:
             using V = ScriptCommand::Verb;
             if (command.What == V::Seed) {
                 platform_.Machine.RandomSeed = command.Seed;
+            } else if (command.What == V::Levels) {
+                levelsDir_ = command.Text;
             } else if (command.What == V::Preset) {
                 WriteStore(command);
             } else if (command.What != V::Nothing) {
@@ -81,8 +84,14 @@ public:
     }
 
     // The window is created and shown as the desktop does it.
+    // The folder of --levels, or of a levels line at the head, packed; false with the reason.
+    bool LoadPack(std::string& error) {
+        return levelsDir_.empty() || LoadLevelPack(levelsDir_, pack_, error);
+    }
+
     void Start() {
         game_ = std::make_unique<TForm1>(platform_.Machine);
+        game_->Pack = pack_;
         door_.emplace(*game_);
         door_->Show();
         CloseIfAsked();
@@ -113,8 +122,8 @@ public:
         MailForm* const form = platform_.Forms.Showing;
         const bool commandsMainWindow =
             c.What == V::Key || c.What == V::Menu || c.What == V::Close || c.What == V::Start;
-        if (c.What == V::Seed || c.What == V::Preset) {
-            error = std::string(c.What == V::Seed ? "seed" : "preset") +
+        if (c.What == V::Seed || c.What == V::Preset || c.What == V::Levels) {
+            error = std::string(c.What == V::Seed ? "seed" : c.What == V::Preset ? "preset" : "levels") +
                     ": only at the head of the script, before the game starts";
             return false;
         }
@@ -168,7 +177,8 @@ public:
             case V::Lag: lag_ = int(c.Count); break;
             case V::Store: WriteStore(c); break;
             case V::Seed:
-            case V::Preset: break;
+            case V::Preset:
+            case V::Levels: break;
             case V::Close:
                 closedByScript_ = true;
                 platform_.Window.RequestClose();
@@ -258,6 +268,8 @@ private:
     std::unique_ptr<TForm1> game_;
     std::optional<GameDoor> door_;  // the only way the script reaches the game
     int lag_;
+    std::string levelsDir_;  // empty: the built-in levels
+    LevelPack pack_;
     long long ticks_ = 0;
     std::set<InputBit> held_;
     std::vector<std::optional<MsgButton>> openBoxes_;  // left open by "answer later", innermost last
@@ -284,7 +296,13 @@ int RunHeadless(const RunnerOptions& options, std::istream& script, std::ostream
         err << "store file " << options.StoreFile << ": " << error << '\n';
         return 2;
     }
-    if (session.RunPreamble()) session.Start();
+    if (session.RunPreamble()) {
+        if (!session.LoadPack(error)) {
+            err << error << '\n';
+            return 1;
+        }
+        session.Start();
+    }
     if (!session.Failure().empty() || !session.RunLines()) {
         err << session.Failure() << '\n';
         out.flush();

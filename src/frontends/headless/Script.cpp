@@ -148,6 +148,12 @@ bool ParseScriptLine(const std::string& line, ScriptCommand& out, std::string& e
         error = "seed: not a number from 0 to 18446744073709551615: " + s;
         return false;
     }
+    if (verb == "levels") {
+        out.What = V::Levels;
+        if (!wantArgs(1, 1)) return false;
+        out.Text = arg(0);
+        return true;
+    }
     if (verb == "preset" && args == 1) {
         out.What = V::Preset;
         out.StoreKey = arg(0);

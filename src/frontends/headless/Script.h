@@ -16,14 +16,14 @@ struct ScriptCommand {
         Nothing,  // blank line or comment
         Tick, Hold, Release, Key, Menu, Answer, Lag, Store, Close, Start, Dump, Screenshot,
         Form, Click,
-        Seed, Preset,  // only at the head of a script, before the game starts
+        Seed, Preset, Levels,  // only at the head of a script, before the game starts
     };
     Verb What = Verb::Nothing;
     long long Count = 0;                 // tick, lag, start
     std::uint64_t Seed = 0;              // seed
     std::vector<InputBit> Keys;          // hold, release
     int KeyCode = 0;                     // key
-    std::string Text;                    // menu caption, screenshot file
+    std::string Text;                    // menu caption, screenshot file, levels folder
     std::optional<MsgButton> Answer;     // answer; empty for "answer later"
     std::string StoreKey, StoreName;     // store, preset
     bool KeyOnly = false;                // preset of a key without values

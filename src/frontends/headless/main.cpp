@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// gorbin-headless [--data DIR] [--store FILE] [--seed N] [--lag MS] [SCRIPT]
+// gorbin-headless [--data DIR] [--levels DIR] [--store FILE] [--seed N] [--lag MS] [SCRIPT]
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,7 +14,7 @@
 namespace {
 
 constexpr const char* UsageLine =
-    "usage: gorbin-headless [--data DIR] [--store FILE] [--seed N] [--lag MS] [SCRIPT]\n";
+    "usage: gorbin-headless [--data DIR] [--levels DIR] [--store FILE] [--seed N] [--lag MS] [SCRIPT]\n";
 
 constexpr const char* Help =
     "\n"
@@ -22,6 +22,7 @@ constexpr const char* Help =
     "input when no SCRIPT is given; `gorbin --record FILE` writes such scripts.\n"
     "\n"
     "  --data DIR    the game's data folder (default: the one the game ships with)\n"
+    "  --levels DIR  play the level sources (*.lvl) in DIR in place of the built-in levels\n"
     "  --store FILE  keep the settings and the hall of fame in FILE between runs\n"
     "                (default: an empty store in memory)\n"
     "  --seed N      seed of the game's random generator (default 1)\n"
@@ -52,10 +53,11 @@ int main(int argc, char** argv) {
         } else if (arg == "--version") {
             std::cout << "gorbin-headless " GORBIN_VERSION "\n";
             return 0;
-        } else if (arg == "--data" || arg == "--store" || arg == "--seed" || arg == "--lag") {
+        } else if (arg == "--data" || arg == "--levels" || arg == "--store" || arg == "--seed" || arg == "--lag") {
             const char* v = value();
             if (!v) return Usage(arg + " needs a value");
             if (arg == "--data") options.DataDir = v;
+            else if (arg == "--levels") options.LevelsDir = v;
             else if (arg == "--store") options.StoreFile = v;
             else if (arg == "--seed") {
                 if (!ParseNumber(v, options.Seed)) return Usage("--seed takes a number");

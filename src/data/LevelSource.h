@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Level sources (format in docs/levels.md) and the level file a folder of them packs into.
+#pragma once
+
+#include <string>
+
+#include "data/LevelFile.h"
+
+// The game looks for its levels under this name in Data/.
+inline constexpr const char* kLevelFileName = "stm.cm";
+
+struct EnemyHeader {
+    const char* Name;
+    int Values;
+};
+// Value counts in the order the game reads them after each header.
+inline constexpr EnemyHeader kEnemyHeaders[] = {{"x1", 6}, {"x2", 9}, {"x3", 10}, {"x4", 13}};
+
+// Parses one level source; false with "path:line: reason" on any mistake.
+bool ParseLevelSource(const std::string& path, const std::string& text, LevelRecord& out,
+                      std::string& error);
+// Every *.lvl file in `dir`, in name order, as records 0, 1, 2...; the records after the last
+// file are empty levels, so the result always holds all 120 records. `levels`, when given,
+// receives the number of files.
+bool PackLevelFolder(const std::string& dir, std::string& bytes, std::string& error,
+                     int* levels = nullptr);
+
+// A folder of level sources the game plays in place of its built-in levels.
+struct LevelPack {
+    std::string Dir;
+    std::string Bytes;  // the packed level file, all 120 records
+    int Levels = 0;     // the sources found; 0: no pack, the built-in levels are played
+};
+// Packs `dir` in memory; false with the reason (for a source, "path:line: reason").
+bool LoadLevelPack(const std::string& dir, LevelPack& out, std::string& error);
