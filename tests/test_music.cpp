@@ -161,9 +161,11 @@ TEST(Music, TheDataBuildMakesEveryTuneRepeatablyAndWithinItsBudget) {
         EXPECT_EQ(ReadAll(file).substr(0, 4), "OggS") << file;
         total += fs::file_size(file);
     }
-    for (const auto& entry : fs::directory_iterator(GORBIN_DATA_DIR))
-        if (entry.path().extension() == ".ogg")
+    for (const auto& entry : fs::directory_iterator(GORBIN_DATA_DIR)) {
+        if (entry.path().extension() == ".ogg") {
             EXPECT_NE(std::find(tunes.begin(), tunes.end(), entry.path().stem().string()), tunes.end()) << entry.path();
+        }
+    }
     EXPECT_LT(total, 3u * 1024 * 1024);
 
     const fs::path source = fs::path(GORBIN_TEST_DIR) / ".." / "assets" / "music" / "kr3.tune";
