@@ -151,18 +151,25 @@ bool ParseLevelSource(const std::string& path, const std::string& text, LevelRec
     return SourceParser(path, text).Parse(out, error);
 }
 
-bool PackLevelFolder(const std::string& dir, std::string& bytes, std::string& error, int* levels) {
-    std::vector<std::string> files;
-    if (!FilesEndingIn(dir, ".lvl", files, error)) return false;
-    if (files.empty()) {
+bool LevelSourceFiles(const std::string& dir, std::vector<std::string>& files, std::string& error) {
+    std::vector<std::string> found;
+    if (!FilesEndingIn(dir, ".lvl", found, error)) return false;
+    if (found.empty()) {
         error = "no *.lvl files in " + dir;
         return false;
     }
-    if (files.size() > std::size_t(LevelFile::Records)) {
-        error = dir + ": " + std::to_string(files.size()) + " level files, the game has " +
+    if (found.size() > std::size_t(LevelFile::Records)) {
+        error = dir + ": " + std::to_string(found.size()) + " level files, the game has " +
                 std::to_string(LevelFile::Records) + " levels";
         return false;
     }
+    files = std::move(found);
+    return true;
+}
+
+bool PackLevelFolder(const std::string& dir, std::string& bytes, std::string& error, int* levels) {
+    std::vector<std::string> files;
+    if (!LevelSourceFiles(dir, files, error)) return false;
 
     std::string packed;
     for (const std::string& file : files) {

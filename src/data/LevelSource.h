@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "data/LevelFile.h"
 
@@ -19,6 +20,8 @@ inline constexpr EnemyHeader kEnemyHeaders[] = {{"x1", 6}, {"x2", 9}, {"x3", 10}
 // Parses one level source; false with "path:line: reason" on any mistake.
 bool ParseLevelSource(const std::string& path, const std::string& text, LevelRecord& out,
                       std::string& error);
+// The *.lvl files of `dir` in name order; none, or more than the game's 120 levels, is refused.
+bool LevelSourceFiles(const std::string& dir, std::vector<std::string>& files, std::string& error);
 // Every *.lvl file in `dir`, in name order, as records 0, 1, 2...; the records after the last
 // file are empty levels, so the result always holds all 120 records. `levels`, when given,
 // receives the number of files.
