@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
 
 #include <filesystem>
 #include <string>
@@ -86,4 +88,116 @@ TEST(EditorWindow, DrawsTheLevelsStonesEnemiesAndHeroFromTheThemesPictures) {
     LevelPictures other;
     ASSERT_TRUE(LoadLevelPictures(GORBIN_DATA_DIR, 0, other, error)) << error;
     EXPECT_NE(DrawLevel(level, other).Pixels(), expected.Pixels());
+}
+
+namespace {
+
+// A window on a copy of one shipped level, so that saving never touches the shipped file.
+struct EditedLevel {
+    explicit EditedLevel(const char* name) : dir(test_files::FreshFolder(std::string("editor-") + name)) {
+        fs::copy_file(fs::path(kShippedLevels) / name, fs::path(dir) / name);
+        App();
+        std::string error;
+        EXPECT_TRUE(window.Open(dir, error)) << error;
+    }
+    const LevelDocument& Level() { return window.Levels()[0].Document; }
+    void ChooseValue(int value) {
+        for (int i = 0; i < window.Palette().count(); ++i)
+            if (window.Palette().item(i)->data(Qt::UserRole).toInt() == value) window.Palette().setCurrentRow(i);
+    }
+    void Click(int row, int column, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(&window.View(), button, {}, LevelView::CellCentre(row, column));
+    }
+    std::string dir;
+    EditorWindow window{GORBIN_DATA_DIR};
+};
+
+}  // namespace
+
+TEST(EditorWindow, ThePaletteHasEveryKindOfCellWithItsPictureAndName) {
+    EditedLevel edited("073.lvl");
+    const std::vector<std::pair<int, std::string>> expected = {
+        {1, "Stone 1"}, {12, "Stone 12"}, {13, "Bomb"}, {14, "Laser"}, {15, "Clock"}, {19, "Bonus stone"}, {20, "Inert stone"}};
+    QListWidget& palette = edited.window.Palette();
+    ASSERT_EQ(palette.count(), 17);
+    for (const auto& [value, name] : expected) {
+        const auto found = palette.findItems(QString::fromStdString(name), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name;
+        EXPECT_EQ(found[0]->data(Qt::UserRole).toInt(), value);
+        EXPECT_FALSE(found[0]->icon().isNull()) << name;
+    }
+}
+
+TEST(EditorWindow, PaintsDragsClearsAndFillsWithUndoAndRedo) {
+    EditedLevel edited("073.lvl");
+    const LevelDocument original = edited.Level();
+    QUndoGroup& changes = edited.window.Changes();
+
+    // A click paints one cell; right-click clears one.
+    edited.ChooseValue(13);
+    edited.Click(9, 0);
+    EXPECT_EQ(edited.Level().Cells[9][0], 13);
+    edited.Click(0, 0, Qt::RightButton);
+    EXPECT_EQ(edited.Level().Cells[0][0], 0);
+
+    // A drag paints every cell it crosses, as one change.
+    edited.ChooseValue(19);
+    QWidget& view = edited.window.View();
+    QTest::mousePress(&view, Qt::LeftButton, {}, LevelView::CellCentre(8, 1));
+    for (int column = 2; column <= 4; ++column) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(LevelView::CellCentre(8, column)), QPointF(),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&view, &move);
+    }
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, LevelView::CellCentre(8, 4));
+    for (int column = 1; column <= 4; ++column) EXPECT_EQ(edited.Level().Cells[8][column], 19) << column;
+    EXPECT_EQ(edited.Level().Cells[8][5], 0);
+    changes.undo();
+    for (int column = 1; column <= 4; ++column) EXPECT_EQ(edited.Level().Cells[8][column], 0) << column;
+    changes.redo();
+    EXPECT_EQ(edited.Level().Cells[8][4], 19);
+
+    // The fill takes the region of the clicked value, within the shown columns.
+    edited.window.FillTool().trigger();
+    edited.ChooseValue(2);
+    edited.Click(7, 0);
+    for (int row = 6; row <= 7; ++row)
+        for (int column = 0; column <= 8; ++column) EXPECT_EQ(edited.Level().Cells[row][column], 2);
+    EXPECT_EQ(edited.Level().Cells[7][9], 0);
+    EXPECT_EQ(edited.Level().Cells[9][0], 13);
+
+    // Every change undone gives the level as loaded.
+    while (changes.canUndo()) changes.undo();
+    EXPECT_EQ(PackLevelRecord(edited.Level().ToRecord()), PackLevelRecord(original.ToRecord()));
+    while (changes.canRedo()) changes.redo();
+    EXPECT_EQ(edited.Level().Cells[7][8], 2);
+
+    // Saved, the file holds the edited level.
+    std::string error;
+    ASSERT_TRUE(edited.window.SaveAll(error)) << error;
+    LevelDocument saved;
+    ASSERT_TRUE(saved.Load("saved", test_files::ReadAll(fs::path(edited.dir) / "073.lvl"), error)) << error;
+    EXPECT_EQ(PackLevelRecord(saved.ToRecord()), PackLevelRecord(edited.Level().ToRecord()));
+}
+
+TEST(EditorWindow, ChangingTheThemeRedrawsAtOnceAndUndoes) {
+    EditedLevel edited("073.lvl");
+    const QImage before = edited.window.View().Picture();
+    const QIcon stoneBefore = edited.window.Palette().item(0)->icon();
+    edited.window.Theme().setValue(2);
+    EXPECT_EQ(edited.Level().PictureSetNo, 2);
+    EXPECT_NE(edited.window.View().Picture(), before);
+    EXPECT_NE(edited.window.Palette().item(0)->icon().pixmap(48).toImage(), stoneBefore.pixmap(48).toImage());
+    // Steps of the same field make one change.
+    edited.window.Theme().setValue(3);
+    edited.window.TimeLimit().setValue(12);
+    EXPECT_EQ(edited.Level().TimeLimit, 12);
+    edited.window.Changes().undo();
+    EXPECT_EQ(edited.Level().TimeLimit, 81);
+    EXPECT_EQ(edited.window.TimeLimit().value(), 81);
+    edited.window.Changes().undo();
+    EXPECT_EQ(edited.Level().PictureSetNo, 6);
+    EXPECT_EQ(edited.window.Theme().value(), 6);
+    EXPECT_EQ(edited.window.View().Picture(), before);
+    EXPECT_FALSE(edited.window.Changes().canUndo());
 }
