@@ -21,8 +21,9 @@ QApplication& App() {
     static int argc = 1;
     static char name[] = "gorbin-editor-tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: at exit it would outlive what Qt's test mouse hangs on it.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // The colour the view shows at a surface pixel (the view draws at 2x).
@@ -94,9 +95,11 @@ namespace {
 
 // A window on a copy of one shipped level, so that saving never touches the shipped file.
 struct EditedLevel {
-    explicit EditedLevel(const char* name) : dir(test_files::FreshFolder(std::string("editor-") + name)) {
+    // A folder of the test's own, as ctest runs tests side by side.
+    explicit EditedLevel(const char* name)
+        : dir(test_files::FreshFolder(std::string("editor-") +
+                                      testing::UnitTest::GetInstance()->current_test_info()->name())) {
         fs::copy_file(fs::path(kShippedLevels) / name, fs::path(dir) / name);
-        App();
         std::string error;
         EXPECT_TRUE(window.Open(dir, error)) << error;
     }
@@ -108,6 +111,7 @@ struct EditedLevel {
     void Click(int row, int column, Qt::MouseButton button = Qt::LeftButton) {
         QTest::mouseClick(&window.View(), button, {}, LevelView::CellCentre(row, column));
     }
+    QApplication& app = App();  // before the window
     std::string dir;
     EditorWindow window{GORBIN_DATA_DIR};
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LevelDocument.h"
+#include "LevelProblems.h"
 #include "TestFiles.h"
 #include "data/LevelFile.h"
 
@@ -151,4 +152,37 @@ TEST(LevelDocument, ARefusedSourceLeavesTheDocumentAsItWas) {
     EXPECT_FALSE(document.Load("bad.lvl", bad, error));
     EXPECT_EQ(error, "bad.lvl:20: x1 needs 6 values, got 5");
     EXPECT_EQ(document.Save(), kCommented);
+}
+
+void PrintTo(const LevelProblem& problem, std::ostream* out) {
+    *out << '"' << problem.Text << "\" enemy " << problem.Enemy << " row " << problem.Row;
+}
+
+TEST(LevelProblems, NamesWhatThePlayerWouldMeet) {
+    struct Case {
+        const char* Name;
+        void (*Edit)(LevelDocument&);
+        std::vector<LevelProblem> Expected;
+    };
+    const Case cases[] = {
+        {"as shipped", [](LevelDocument&) {}, {}},
+        {"no enemy", [](LevelDocument& d) { d.Enemies.clear(); },
+         {{"No enemy: the level is cleared as soon as it starts."}}},
+        {"enemy off the left", [](LevelDocument& d) { d.Enemies[1].Values[0] = -1; },
+         {{"Enemy 2 (x1) at -1, 96 lies outside the play surface.", 1}}},
+        {"enemy below the floor", [](LevelDocument& d) { d.Enemies[0].Values[1] = 301; },
+         {{"Enemy 1 (x4) at 20, 301 lies outside the play surface.", 0}}},
+        {"enemy at the last place", [](LevelDocument& d) { d.Enemies[0].Values = {232, 300, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}; }, {}},
+        {"stone in column 9", [](LevelDocument& d) { d.Cells[2][9] = 4; },
+         {{"Row 3: a stone in column 9, which is never shown but still stops shots.", -1, 2}}},
+        {"too many enemies", [](LevelDocument& d) { d.Enemies.resize(400, d.Enemies[1]); },
+         {{"The level file would refuse it: level:316: enemy records take more than 8000 bytes"}}},
+    };
+    const std::string source = ReadAll(kShippedLevels / "073.lvl");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LevelDocument document = Loaded(source);
+        c.Edit(document);
+        EXPECT_EQ(FindLevelProblems(document), c.Expected);
+    }
 }
