@@ -205,3 +205,16 @@ TEST(EditorWindow, ChangingTheThemeRedrawsAtOnceAndUndoes) {
     EXPECT_EQ(edited.window.View().Picture(), before);
     EXPECT_FALSE(edited.window.Changes().canUndo());
 }
+
+TEST(EditorWindow, TheProblemsListFollowsEveryChange) {
+    EditedLevel edited("073.lvl");
+    QListWidget& problems = edited.window.Problems();
+    EXPECT_EQ(problems.count(), 0);
+    edited.ChooseValue(4);
+    edited.Click(2, 9);
+    ASSERT_EQ(problems.count(), 1);
+    EXPECT_EQ(problems.item(0)->text().toStdString(),
+              "Row 3: a stone in column 9, which is never shown but still stops shots.");
+    edited.window.Changes().undo();
+    EXPECT_EQ(problems.count(), 0);
+}

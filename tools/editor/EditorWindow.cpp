@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -16,6 +17,7 @@
 #include <filesystem>
 
 #include "LevelEditing.h"
+#include "LevelProblems.h"
 #include "platform/SetFile.h"
 
 using namespace LevelGeometry;
@@ -137,8 +139,12 @@ EditorWindow::EditorWindow(const std::string& dataDir) : dataDir_(dataDir) {
     time_ = spin("Time limit", LevelByteCommand::Time);
     power_ = spin("Power setting", LevelByteCommand::Power);
     theme_ = spin("Theme", LevelByteCommand::Theme);
+    problems_ = new QListWidget(side);
+    problems_->setWordWrap(true);
     sideLayout->addWidget(palette_);
     sideLayout->addLayout(fields);
+    sideLayout->addWidget(new QLabel("Problems", side));
+    sideLayout->addWidget(problems_);
 
     layout->addWidget(list_);
     layout->addWidget(view_);
@@ -187,8 +193,11 @@ void EditorWindow::ShowLevel(int row) {
 
 void EditorWindow::Refresh() {
     const PackLevel* level = Current();
+    problems_->clear();
     if (!level) return;
     const LevelDocument& document = level->Document;
+    for (const LevelProblem& problem : FindLevelProblems(document))
+        problems_->addItem(QString::fromStdString(problem.Text));
     const std::pair<QSpinBox*, int> boxes[] = {
         {time_, document.TimeLimit}, {power_, document.PowerSetting}, {theme_, document.PictureSetNo}};
     // Shown as the document has them: a box moved here is no change of its own.

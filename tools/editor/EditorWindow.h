@@ -79,6 +79,8 @@ public:
     QSpinBox& TimeLimit() { return *time_; }
     QSpinBox& PowerSetting() { return *power_; }
     QSpinBox& Theme() { return *theme_; }
+    // What the player would meet in the level shown, kept up to date with every change.
+    QListWidget& Problems() { return *problems_; }
 
 private:
     PackLevel* Current();
@@ -96,6 +98,7 @@ private:
     QListWidget* palette_;
     QAction* fill_;
     QSpinBox *time_, *power_, *theme_;
+    QListWidget* problems_;
     int palettetheme_ = -1;
     int stroke_ = 0;
 };
