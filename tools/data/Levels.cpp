@@ -177,33 +177,40 @@ bool ParseLevelSource(const std::string& path, const std::string& text, LevelRec
     return SourceParser(path, text).Parse(out, error);
 }
 
-bool PackLevelFolder(const std::string& dir, std::string& bytes, std::string& error) {
+bool LevelSourceFiles(const std::string& dir, std::vector<std::string>& files, std::string& error) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    std::vector<fs::path> files;
+    std::vector<std::string> found;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".lvl") files.push_back(it->path());
+        if (it->path().extension() == ".lvl") found.push_back(it->path().string());
     if (ec) {
         error = "cannot list " + dir + ": " + ec.message();
         return false;
     }
-    std::sort(files.begin(), files.end());
-    if (files.empty()) {
+    std::sort(found.begin(), found.end());
+    if (found.empty()) {
         error = "no *.lvl files in " + dir;
         return false;
     }
-    if (files.size() > std::size_t(LevelFile::Records)) {
-        error = dir + ": " + std::to_string(files.size()) + " level files, the game has " +
+    if (found.size() > std::size_t(LevelFile::Records)) {
+        error = dir + ": " + std::to_string(found.size()) + " level files, the game has " +
                 std::to_string(LevelFile::Records) + " levels";
         return false;
     }
+    files = std::move(found);
+    return true;
+}
+
+bool PackLevelFolder(const std::string& dir, std::string& bytes, std::string& error) {
+    std::vector<std::string> files;
+    if (!LevelSourceFiles(dir, files, error)) return false;
 
     std::string packed;
-    for (const fs::path& file : files) {
+    for (const std::string& file : files) {
         std::string text;
-        if (!ReadFileBytes(file.string(), text, &error)) return false;
+        if (!ReadFileBytes(file, text, &error)) return false;
         LevelRecord record;
-        if (!ParseLevelSource(file.string(), text, record, error)) return false;
+        if (!ParseLevelSource(file, text, record, error)) return false;
         packed += PackLevelRecord(record);
     }
     for (std::size_t i = files.size(); i < std::size_t(LevelFile::Records); ++i)

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "data/LevelFile.h"
 
@@ -13,6 +14,9 @@ inline constexpr const char* kLevelFileName = "stm.cm";
 // Parses one level source; false with "path:line: reason" on any mistake.
 bool ParseLevelSource(const std::string& path, const std::string& text, LevelRecord& out,
                       std::string& error);
+// The *.lvl files in `dir` in name order; false with the reason when the folder cannot be
+// listed, holds none or more than the game's 120.
+bool LevelSourceFiles(const std::string& dir, std::vector<std::string>& files, std::string& error);
 // Every *.lvl file in `dir`, in name order, as records 0, 1, 2...; the records after the last
 // file are empty levels, so the result always holds all 120 records.
 bool PackLevelFolder(const std::string& dir, std::string& bytes, std::string& error);

@@ -18,6 +18,7 @@
 
 #include "LevelEditing.h"
 #include "LevelProblems.h"
+#include "Levels.h"
 #include "platform/SetFile.h"
 
 using namespace LevelGeometry;
@@ -268,25 +269,23 @@ bool EditorWindow::SaveAll(std::string& error) {
 
 bool EditorWindow::Open(const std::string& path, std::string& error) {
     namespace fs = std::filesystem;
-    std::vector<fs::path> files;
+    std::vector<std::string> files{path};
     std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
-            if (it->path().extension() == ".lvl") files.push_back(it->path());
-        std::sort(files.begin(), files.end());
-        if (files.empty()) error = "no *.lvl files in " + path;
-    } else {
-        files.push_back(path);
+    if (fs::is_directory(path, ec) && !LevelSourceFiles(path, files, error)) {
+        statusBar()->showMessage(QString::fromStdString(error));
+        return false;
     }
     std::vector<PackLevel> levels;
-    for (const fs::path& file : files) {
+    bool read = true;
+    for (const std::string& file : files) {
         std::string text;
         PackLevel& level = levels.emplace_back();
-        level.Path = file.string();
+        level.Path = file;
         level.Changes = std::make_unique<QUndoStack>(this);
-        if (!ReadFileBytes(level.Path, text, &error) || !level.Document.Load(level.Path, text, error)) break;
+        read = ReadFileBytes(level.Path, text, &error) && level.Document.Load(level.Path, text, error);
+        if (!read) break;
     }
-    if (!error.empty()) {
+    if (!read) {
         statusBar()->showMessage(QString::fromStdString(error));
         return false;
     }
