@@ -16,7 +16,7 @@ check_tree() {
              share/doc/gorbin/copyright share/doc/gorbin/changelog.Debian.gz; do
         [ -f "$tree/$f" ] || fail "$f was not installed"
     done
-    for f in gorbin gorbin-headless; do
+    for f in gorbin gorbin-headless gorbin-editor; do
         [ -x "$tree/$bindir/$f" ] || fail "$bindir/$f is not executable"
     done
     for f in share/man/man6/gorbin.6.gz share/man/man6/gorbin-headless.6.gz share/doc/gorbin/changelog.Debian.gz; do

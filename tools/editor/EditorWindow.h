@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The editor's main window: the pack's levels on the left, the chosen level drawn at 2x.
+#pragma once
+
+#include <QAction>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPainter>
+#include <QSpinBox>
+#include <QUndoGroup>
+#include <QUndoStack>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LevelDocument.h"
+#include "LevelPicture.h"
+
+// One level drawn as the game shows it, twice the size, with the grid and the floor over it.
+class LevelView : public QWidget {
+public:
+    static constexpr int Zoom = 2;
+    LevelView(const std::string& dataDir, QWidget* parent = nullptr);
+    void Show(const LevelDocument* level);
+    // What the view shows, as drawn on the screen.
+    QImage Picture() const;
+    // Where the view shows cell (row 0 to 9, column 0 to 9), in the view's pixels.
+    static QPoint CellCentre(int row, int column);
+
+    // A mouse button went down on a cell (`start`), or the mouse moved onto another cell with
+    // the button still down.
+    std::function<void(int row, int column, Qt::MouseButton button, bool start)> OnCell;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void Draw(QPainter& painter) const;
+
+    std::string dataDir_;
+    const LevelDocument* level_ = nullptr;
+    bool CellAt(QPoint at, int& row, int& column) const;
+    void Stroke(QPoint at, bool start);
+
+    mutable LevelPictures pictures_;  // the theme's set, loaded when first drawn
+    Qt::MouseButton strokeButton_ = Qt::NoButton;
+    int strokeRow_ = -1, strokeColumn_ = -1;
+};
+
+struct PackLevel {
+    std::string Path;
+    LevelDocument Document;
+    std::unique_ptr<QUndoStack> Changes;
+};
+
+class EditorWindow : public QMainWindow {
+public:
+    explicit EditorWindow(const std::string& dataDir);
+    // A folder of .lvl sources, in name order, or one source. False with the reason shown in
+    // the status bar and returned in `error` when a source cannot be read or the packer refuses it.
+    bool Open(const std::string& path, std::string& error);
+
+    // Writes every changed level back to its file; false with the reason when one fails.
+    bool SaveAll(std::string& error);
+
+    const std::vector<PackLevel>& Levels() const { return levels_; }
+    QListWidget& LevelList() { return *list_; }
+    LevelView& View() { return *view_; }
+    // The cell values to paint with, in the order of PaletteValues().
+    QListWidget& Palette() { return *palette_; }
+    QAction& FillTool() { return *fill_; }
+    QUndoGroup& Changes() { return undo_; }
+    QSpinBox& TimeLimit() { return *time_; }
+    QSpinBox& PowerSetting() { return *power_; }
+    QSpinBox& Theme() { return *theme_; }
+    // What the player would meet in the level shown, kept up to date with every change.
+    QListWidget& Problems() { return *problems_; }
+
+private:
+    PackLevel* Current();
+    void ShowLevel(int row);
+    // The drawing, the palette's pictures and the fields after a change.
+    void Refresh();
+    void PaintCell(int row, int column, Qt::MouseButton button, bool start);
+    void ChangeByte(int field, int value);
+
+    std::string dataDir_;
+    std::vector<PackLevel> levels_;
+    QUndoGroup undo_;
+    QListWidget* list_;
+    LevelView* view_;
+    QListWidget* palette_;
+    QAction* fill_;
+    QSpinBox *time_, *power_, *theme_;
+    QListWidget* problems_;
+    int palettetheme_ = -1;
+    int stroke_ = 0;
+};
