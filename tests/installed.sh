@@ -11,25 +11,26 @@ check_tree() {
     for f in "$bindir/gorbin" "$bindir/gorbin-headless" \
              "$datadir/Data/stm.cm" "$datadir/Data/stc.cm" "$datadir/Data/Tessel.cn" "$datadir/Data/Ts.cm" \
              "$datadir/Data/kr9.cn" "$datadir/help/index.html" \
-             "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
-             share/man/man6/gorbin.6.gz share/man/man6/gorbin-headless.6.gz \
-             share/doc/gorbin/copyright share/doc/gorbin/changelog.Debian.gz; do
+             "share/applications/$id.desktop" "share/applications/$id.Editor.desktop" \
+             "share/metainfo/$id.metainfo.xml" share/doc/gorbin/copyright share/doc/gorbin/changelog.Debian.gz; do
         [ -f "$tree/$f" ] || fail "$f was not installed"
     done
-    for f in gorbin gorbin-headless gorbin-editor; do
+    for f in gorbin gorbin-headless gorbin-editor gorbin-bot; do
         [ -x "$tree/$bindir/$f" ] || fail "$bindir/$f is not executable"
+        [ -f "$tree/share/man/man6/$f.6.gz" ] || fail "no manual page for $f"
+        gzip -t "$tree/share/man/man6/$f.6.gz" 2> /dev/null || fail "the manual page of $f is not gzip-compressed"
     done
-    for f in share/man/man6/gorbin.6.gz share/man/man6/gorbin-headless.6.gz share/doc/gorbin/changelog.Debian.gz; do
-        gzip -t "$tree/$f" 2> /dev/null || fail "$f is not gzip-compressed"
-    done
+    gzip -t "$tree/share/doc/gorbin/changelog.Debian.gz" 2> /dev/null || fail "changelog.Debian.gz is not gzip-compressed"
 
     # Icons: a PNG of exactly NxN in each hicolor size (width and height are bytes 16 to 23).
-    local n icon size
-    for n in 16 24 32 48 64 128 256; do
-        icon=$tree/share/icons/hicolor/${n}x${n}/apps/$id.png
-        if [ ! -f "$icon" ]; then fail "no ${n}x${n} icon"; continue; fi
-        size=$(od -An -tu1 -j16 -N8 "$icon" | awk '{print $3*256+$4 "x" $7*256+$8}')
-        [ "$size" = "${n}x${n}" ] || fail "the ${n}x${n} icon is $size"
+    local n icon size name
+    for name in "$id" "$id.Editor"; do
+        for n in 16 24 32 48 64 128 256; do
+            icon=$tree/share/icons/hicolor/${n}x${n}/apps/$name.png
+            if [ ! -f "$icon" ]; then fail "no ${n}x${n} icon $name"; continue; fi
+            size=$(od -An -tu1 -j16 -N8 "$icon" | awk '{print $3*256+$4 "x" $7*256+$8}')
+            [ "$size" = "${n}x${n}" ] || fail "the ${n}x${n} icon $name is $size"
+        done
     done
 
     # Every picture and page the help page names is there, and every picture made for it is shown.
@@ -48,6 +49,9 @@ check_tree() {
     grep -q "^Exec=$exec\$" "$entry" || fail "launcher entry has $(grep '^Exec=' "$entry")"
     grep -q "^TryExec=$exec\$" "$entry" || fail "launcher entry has $(grep '^TryExec=' "$entry")"
     grep -q "^Icon=$id\$" "$entry" || fail "launcher entry names another icon"
+    local editor=$tree/share/applications/$id.Editor.desktop
+    grep -q "^Exec=${exec%/*}/gorbin-editor %f\$" "$editor" || fail "the editor's launcher entry has $(grep '^Exec=' "$editor")"
+    grep -q "^Icon=$id.Editor\$" "$editor" || fail "the editor's launcher entry names another icon"
 
     # The newest release the metainfo names is this version.
     local release
@@ -56,7 +60,7 @@ check_tree() {
 
     local out
     if command -v desktop-file-validate > /dev/null; then
-        out=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $out"
+        out=$(desktop-file-validate "$entry" "$editor" 2>&1) || fail "desktop-file-validate: $out"
         [ -z "$out" ] || fail "desktop-file-validate: $out"
     else
         echo "desktop-file-validate is not installed (tools/bootstrap installs it)"; skipped=1
@@ -96,4 +100,8 @@ check_programs() {
     out=$(cd "$work/cwd" && printf 'start 1\ntick 5\ndump EnemyCount\n' | "$bin/gorbin-headless" 2>&1) ||
         fail "$bin/gorbin-headless failed: $out"
     [[ "$out" =~ ^\{\"EnemyCount\":[1-9][0-9]*\}$ ]] || fail "$bin/gorbin-headless did not start level 1: $out"
+    out=$(cd "$work/cwd" && "$bin/gorbin-bot" 3 2>&1) || fail "$bin/gorbin-bot failed: $out"
+    [[ "$out" == '{"level":3,"seed":1,"won":true,'* ]] || fail "$bin/gorbin-bot did not win level 3: $out"
+    out=$(QT_QPA_PLATFORM=offscreen "$bin/gorbin-editor" --version 2> /dev/null) || true
+    [ "$out" = "gorbin-editor $version" ] || fail "$bin/gorbin-editor --version printed: $out"
 }

@@ -11,17 +11,20 @@
 
 #include "Play.h"
 #include "Report.h"
+#include "platform/ShippedFiles.h"
 #include "platform/SetFile.h"
 #include "frontends/headless/CommandLine.h"
 
 namespace {
 
+const char kUsage[] =
+    "usage: gorbin-bot [--data DIR] [--levels DIR] [--seed N | --seeds N,N...] [--check] [--report]"
+    " [--think TICKS] [--frames DIR] [--trace] LEVEL...\n"
+    "  LEVEL is a number from 1 to 120 (to the pack's last with --levels) or a range such as 11-20\n"
+    "  --levels DIR plays the level sources (*.lvl) in DIR in place of the built-in levels\n";
+
 int Usage(const std::string& why) {
-    std::cerr << "gorbin-bot: " << why
-              << "\nusage: gorbin-bot [--data DIR] [--levels DIR] [--seed N | --seeds N,N...] [--check] [--report]"
-                 " [--think TICKS] [--frames DIR] [--trace] LEVEL...\n"
-              << "  LEVEL is a number from 1 to 120 (to the pack's last with --levels) or a range such as 11-20\n"
-              << "  --levels DIR plays the level sources (*.lvl) in DIR in place of the built-in levels\n";
+    std::cerr << "gorbin-bot: " << why << '\n' << kUsage;
     return 2;
 }
 
@@ -32,13 +35,22 @@ using command_line::ParseNumber;
 
 int main(int argc, char** argv) {
     bot::PlayOptions options;
-    options.dataDir = (std::filesystem::path(ExecutableDir()) / "Data").string();
+    options.dataDir = ShippedFilesFolder(ExecutableDir()) + "/Data";
     std::vector<std::uint64_t> seeds;
     std::vector<int> levels;
     std::string levelsDir;
     bool check = false, report = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << "Plays levels of Gorbins Bad Zezi by itself and prints one JSON line a level and seed.\n"
+                      << kUsage << "See gorbin-bot(6) for every option.\n";
+            return 0;
+        }
+        if (arg == "--version") {
+            std::cout << "gorbin-bot " GORBIN_VERSION "\n";
+            return 0;
+        }
         if (arg == "--trace" || arg == "--check" || arg == "--report") {
             (arg == "--trace" ? options.bot.trace : arg == "--check" ? check : report) = true;
             continue;

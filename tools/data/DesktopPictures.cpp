@@ -190,11 +190,10 @@ bool StandingHero(Sets& sets, Rgba& hero, std::string& error) {
 
 }  // namespace
 
-bool WriteIcons(const std::string& dataDir, const std::string& outDir, const std::string& name,
-                std::string& error) {
-    Sets sets(dataDir);
-    Rgba hero;
-    if (!StandingHero(sets, hero, error)) return false;
+namespace {
+
+// `picture` as a square icon in every hicolor size.
+bool WriteIconSizes(const Rgba& picture, const std::string& outDir, const std::string& name, std::string& error) {
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
         const fs::path folder = fs::path(outDir) / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
         std::error_code ec;
@@ -203,9 +202,34 @@ bool WriteIcons(const std::string& dataDir, const std::string& outDir, const std
             error = "cannot make " + folder.string() + ": " + ec.message();
             return false;
         }
-        if (!SaveRgba(folder / (name + ".png"), Icon(hero, size), error)) return false;
+        if (!SaveRgba(folder / (name + ".png"), Icon(picture, size), error)) return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool WriteIcons(const std::string& dataDir, const std::string& outDir, const std::string& name,
+                std::string& error) {
+    Sets sets(dataDir);
+    Rgba hero;
+    if (!StandingHero(sets, hero, error)) return false;
+    return WriteIconSizes(hero, outDir, name, error);
+}
+
+bool WriteEditorIcons(const std::string& dataDir, const std::string& outDir, const std::string& name,
+                      std::string& error) {
+    Sets sets(dataDir);
+    const PictureItem* stones = sets.Find("kr0", "stones", error);
+    if (!stones) return false;
+    // Four stones of four colours, two by two, as a corner of a level's grid.
+    std::vector<Rgba> cut;
+    for (int kind : {1, 2, 3, 4}) cut.push_back(Cut(*stones, kind));
+    const Rgba& first = cut.front();
+    Rgba block(first.W * 2, first.H * 2);
+    for (std::size_t i = 0; i < cut.size(); ++i)
+        Paste(block, cut[i], int(i % 2) * first.W, int(i / 2) * first.H);
+    return WriteIconSizes(block, outDir, name, error);
 }
 
 bool WriteHelpPictures(const std::string& dataDir, const std::string& outDir, std::string& error) {

@@ -26,6 +26,7 @@ const char kUsage[] =
     "       gorbin-data sheet SET_FILE OUT.png          a contact sheet of one set\n"
     "       gorbin-data sheets DATA_DIR OUT_DIR         a contact sheet of every set in DATA_DIR\n"
     "       gorbin-data icons DATA_DIR OUT_DIR NAME     the launcher icon, OUT_DIR/NxN/apps/NAME.png\n"
+    "       gorbin-data editor-icons DATA_DIR OUT_DIR NAME  the level editor's icon, likewise\n"
     "       gorbin-data help-pictures DATA_DIR OUT_DIR  the pictures of the help page\n";
 
 int Usage() {
@@ -99,6 +100,10 @@ int main(int argc, char** argv) {
     if (command == "icons") {
         if (args.size() != 3) return Usage();
         return WriteIcons(args[0], args[1], args[2], error) ? 0 : Fail(error);
+    }
+    if (command == "editor-icons") {
+        if (args.size() != 3) return Usage();
+        return WriteEditorIcons(args[0], args[1], args[2], error) ? 0 : Fail(error);
     }
     if (command == "help-pictures") {
         if (args.size() != 2) return Usage();

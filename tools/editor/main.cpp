@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("gorbin-editor");
     QApplication::setApplicationVersion(GORBIN_VERSION);
+    // Wayland matches the window to its launcher entry by this name.
+    QApplication::setDesktopFileName(GORBIN_APP_ID ".Editor");
 
     QCommandLineParser parser;
     parser.setApplicationDescription("The level editor of Gorbins Bad Zezi: opens a folder of .lvl level "
