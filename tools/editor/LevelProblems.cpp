@@ -3,6 +3,7 @@
 
 #include "LevelPicture.h"
 #include "data/LevelSource.h"
+#include "enemies/EnemyLooks.h"
 
 using namespace LevelGeometry;
 
@@ -18,7 +19,7 @@ std::vector<LevelProblem> FindLevelProblems(const LevelDocument& level) {
         const EnemyEntry& enemy = level.Enemies[i];
         if (enemy.Values.size() < 2) continue;
         const long long x = enemy.Values[0], y = enemy.Values[1];
-        if (x < 0 || y < 0 || x > SurfaceWidth - EnemyWidth || y > SurfaceHeight - EnemyHeight)
+        if (x < 0 || y < 0 || x > SurfaceWidth - EnemyLooks::Width || y > SurfaceHeight - EnemyLooks::Height)
             problems.push_back({"Enemy " + std::to_string(i + 1) + " (" + enemy.Header + ") at " + std::to_string(x) +
                                     ", " + std::to_string(y) + " lies outside the play surface.",
                                 int(i)});
