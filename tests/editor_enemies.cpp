@@ -130,13 +130,15 @@ TEST(EditorEnemies, EnemiesOverlapInTheGamesDrawingOrder) {
         const Bitmap above = DrawLevel(WithEnemies({c.Above}), pictures);
         const Bitmap below = DrawLevel(WithEnemies({c.Below}), pictures);
         const Bitmap none = DrawLevel(WithEnemies({}), pictures);
-        int told = 0;  // pixels where the two pictures differ, so the order shows
+        int told = 0;   // pixels where the two pictures differ, so the order shows
+        int wrong = 0;  // pixels of the upper picture that do not show
         for (int y = 72; y < 72 + 23; ++y)
             for (int x = 116; x < 116 + 24; ++x)
                 if (above.Pixel(x, y) != none.Pixel(x, y)) {
-                    EXPECT_EQ(both.Pixel(x, y), above.Pixel(x, y)) << x << ", " << y;
+                    wrong += both.Pixel(x, y) != above.Pixel(x, y);
                     told += above.Pixel(x, y) != below.Pixel(x, y);
                 }
+        EXPECT_EQ(wrong, 0);
         EXPECT_GT(told, 20);
     }
 }
@@ -335,4 +337,19 @@ TEST(EditorEnemies, TheProblemsListShowsALevelLeftWithoutEnemies) {
     edited.Changes().undo();
     EXPECT_EQ(edited.window.Problems().count(), 0);
     EXPECT_EQ(panel.Selected(), 0);
+}
+
+TEST(EditorEnemies, AValueTheFileGaveOutsideItsRangeShowsAsItIsUntilChanged) {
+    std::string text = kThreeEnemies;
+    text.replace(text.find("x1  44  72   2   1 400"), 22, "x1  44  72   2   1 20000");
+    EnemyLevel edited(text);
+    edited.Panel().Select(0);
+    auto* interval = qobject_cast<QSpinBox*>(edited.Panel().ValueEditor(4));
+    ASSERT_NE(interval, nullptr);
+    EXPECT_EQ(interval->value(), 20000);
+    EXPECT_EQ(edited.Changes().count(), 0);
+    interval->stepDown();
+    EXPECT_EQ(edited.Values(0)[4], 10000);
+    EXPECT_EQ(interval->value(), 10000);
+    EXPECT_EQ(interval->maximum(), 10000);
 }

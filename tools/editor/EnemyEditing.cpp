@@ -49,7 +49,7 @@ const std::vector<EnemyRecordMeaning>& EnemyRecordMeanings() {
           Choice("Movement", {{0, "Flies over the stones"}, {1, "Chases the hero"}, {2, "Dives at the floor"}, {3, "Stands still"}}),
           Choice("Look", kLooks), Number("Steps between shots (plus 0 to 31)", 0, Steps), Choice("Firing", kFireModes),
           Number("Unused (the game reads it and does nothing with it)", INT_MIN, INT_MAX),
-          Number("Dive divisor (lower dives steeper; an odd one counts one less)", 2, 200),
+          Number("Dive divisor (lower dives steeper, 0 or 1 never dives; an odd one counts one less)", 0, 200),
           Number("Speed (hundredths of a pixel a step)", 0, 400)},
          {116, 192, 1, 0, 4, 400, 0, 0, 24, 50}},
         {"x4", "Builder: makes more enemies beside itself",
@@ -63,7 +63,7 @@ const std::vector<EnemyRecordMeaning>& EnemyRecordMeanings() {
           Choice("Children's look", {{0, "enemy1"}, {1, "enemy2"}, {2, "enemy3"}, {3, "enemy4"}}),
           Number("Children's steps between shots", 0, Steps),
           Number("Children's pause after each turn (steps, plus 0 to 9)", 0, Steps),
-          Number("Children's dive divisor (doubled; lower dives steeper)", 1, 100),
+          Number("Children's dive divisor (doubled; lower dives steeper, 0 never dives)", 0, 100),
           Number("Children's speed (hundredths of a pixel a step)", 0, 400)},
          {116, 168, 6, 600, 0, 3, 1, 1, 2, 338, 95, 20, 80}},
     };

@@ -6,6 +6,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString RecordLine(int index, const EnemyEntry& enemy) {
@@ -125,6 +127,9 @@ void EnemyPanel::Refresh() {
         const int value = enemy->Values[i];
         const QSignalBlocker quiet(editors_[i]);
         if (auto* box = qobject_cast<QSpinBox*>(editors_[i])) {
+            // A value the file gave outside the range is shown as it is; a change brings it in.
+            const EnemyValueMeaning& what = shown_->Values[i];
+            box->setRange(std::min(what.Min, value), std::max(what.Max, value));
             box->setValue(value);
         } else if (auto* choice = qobject_cast<QComboBox*>(editors_[i])) {
             // A value the file gave that is none of the choices is shown as it is.
