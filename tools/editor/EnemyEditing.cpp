@@ -22,6 +22,8 @@ const std::vector<std::pair<int, const char*>> kLooks = {{1, "enemy1"}, {2, "ene
 EnemyValueMeaning Place(const char* name, int max) { return {name, 0, max, {}}; }
 EnemyValueMeaning HitPoints(const char* name = "Hit points") { return {name, 1, 99, {}}; }
 EnemyValueMeaning Number(const char* name, int min, int max) { return {name, min, max, {}}; }
+// The spawners add 0 to 31 at random, and a shot comes one step after the interval runs out.
+EnemyValueMeaning FireInterval() { return Number("Fire interval (a shot every this many steps plus 1 to 32)", 0, Steps); }
 EnemyValueMeaning Choice(const char* name, const std::vector<std::pair<int, const char*>>& choices) {
     return {name, choices.front().first, choices.back().first, choices};
 }
@@ -32,7 +34,7 @@ const std::vector<EnemyRecordMeaning>& EnemyRecordMeanings() {
     static const std::vector<EnemyRecordMeaning> meanings = {
         {"x1", "Guard: stands and fires",
          {Place("X (left edge, pixels)", MaxX), Place("Y (top edge, pixels)", MaxY), HitPoints(), Choice("Look", kLooks),
-          Number("Steps between shots (plus 0 to 31)", 0, Steps), Choice("Firing", kFireModes)},
+          FireInterval(), Choice("Firing", kFireModes)},
          {116, 192, 1, 1, 400, 1}},
         {"x2", "Patroller: walks, rides or wanders between the stones",
          {Place("X (left edge, pixels)", MaxX), Place("Y (top edge, pixels)", MaxY), HitPoints(),
@@ -40,14 +42,14 @@ const std::vector<EnemyRecordMeaning>& EnemyRecordMeanings() {
                               {1, "Rides up and down its column"},
                               {2, "Wanders between the stones"},
                               {3, "Stands still"}}),
-          Choice("Look", kLooks), Number("Steps between shots (plus 0 to 31)", 0, Steps), Choice("Firing", kFireModes),
+          Choice("Look", kLooks), FireInterval(), Choice("Firing", kFireModes),
           Number("Pause after each turn (steps, plus 0 to 31)", 0, Steps),
           Number("Speed (hundredths of a pixel a step)", 0, 400)},
          {116, 192, 1, 0, 2, 400, 1, 144, 52}},
         {"x3", "Mean enemy: flies over the stones, chases or dives",
          {Place("X (left edge, pixels)", MaxX), Place("Y (top edge, pixels)", MaxY), HitPoints(),
           Choice("Movement", {{0, "Flies over the stones"}, {1, "Chases the hero"}, {2, "Dives at the floor"}, {3, "Stands still"}}),
-          Choice("Look", kLooks), Number("Steps between shots (plus 0 to 31)", 0, Steps), Choice("Firing", kFireModes),
+          Choice("Look", kLooks), FireInterval(), Choice("Firing", kFireModes),
           Number("Unused (the game reads it and does nothing with it)", INT_MIN, INT_MAX),
           Number("Dive divisor (lower dives steeper, 0 or 1 never dives; an odd one counts one less)", 0, 200),
           Number("Speed (hundredths of a pixel a step)", 0, 400)},
@@ -61,8 +63,8 @@ const std::vector<EnemyRecordMeaning>& EnemyRecordMeanings() {
                                   {3, "Divers"}}),
           Number("Children in all", 0, 99), Choice("Children's firing", kFireModes), HitPoints("Children's hit points"),
           Choice("Children's look", {{0, "enemy1"}, {1, "enemy2"}, {2, "enemy3"}, {3, "enemy4"}}),
-          Number("Children's steps between shots", 0, Steps),
-          Number("Children's pause after each turn (steps, plus 0 to 9)", 0, Steps),
+          Number("Children's fire interval (a shot every this many steps plus 1)", 0, Steps),
+          Number("Children's pause after each turn (steps, plus 0 to 40; wanderers only)", 0, Steps),
           Number("Children's dive divisor (doubled; lower dives steeper, 0 never dives)", 0, 100),
           Number("Children's speed (hundredths of a pixel a step)", 0, 400)},
          {116, 168, 6, 600, 0, 3, 1, 1, 2, 338, 95, 20, 80}},
