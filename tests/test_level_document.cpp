@@ -176,7 +176,12 @@ TEST(LevelProblems, NamesWhatThePlayerWouldMeet) {
         {"stone in column 9", [](LevelDocument& d) { d.Cells[2][9] = 4; },
          {{"Row 3: a stone in column 9, which is never shown but still stops shots.", -1, 2}}},
         {"too many enemies", [](LevelDocument& d) { d.Enemies.resize(400, d.Enemies[1]); },
-         {{"The level file would refuse it: level:316: enemy records take more than 8000 bytes"}}},
+         {{"Too many enemies: from enemy 295 (x1) on they take more than the 8000 bytes of enemy text a level holds, "
+           "and the game refuses the level.",
+           294}}},
+        // Refused for another reason, the packer's own words stand.
+        {"a record short of a value", [](LevelDocument& d) { d.Enemies[1].Values.pop_back(); },
+         {{"The level file would refuse it: level:22: x1 needs 6 values, got 5"}}},
     };
     const std::string source = ReadAll(kShippedLevels / "073.lvl");
     for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/TForm1.h"
+#include "enemies/EnemyLooks.h"
 
 namespace {
 
@@ -17,31 +18,17 @@ int TruncToInt(double v) {
     return int(std::clamp(std::trunc(v), double(INT32_MIN), double(INT32_MAX)));
 }
 
-const char* LookForKind(int kind) {
-    switch (kind) {
-    case 2: return "enemy2";
-    case 3: return "enemy3";
-    case 4: return "enemy4";
-    default: return "enemy1";
-    }
-}
-
-// Children count their looks one lower than the spawners.
-const char* LookForChild(int childKind) {
-    return childKind >= 1 && childKind <= 3 ? LookForKind(childKind + 1) : "enemy1";
-}
-
 // The part all three plain spawners share.
 void SetUpSpawned(TForm1& game, tTamasprite& enemy, int Kind, int FireBase, int FireMode,
                   int HitPoints, double X, double Y) {
     enemy.FireInterval = Wrap(std::int64_t(FireBase) + game.Random(32));
     enemy.FireMode = FireMode;
     enemy.HitPoints = HitPoints;
-    enemy.Kind = std::min(Kind, 4);
-    enemy.Image = game.ImageList.Find(LookForKind(enemy.Kind));
+    enemy.Kind = EnemyLooks::SpawnedKind(Kind);
+    enemy.Image = game.ImageList.Find(EnemyLooks::ForKind(enemy.Kind));
     enemy.X = X;
     enemy.Y = Y;
-    enemy.SetZ(3);
+    enemy.SetZ(EnemyLooks::SpawnedZ);
     enemy.Visible = true;
 }
 
@@ -50,13 +37,13 @@ void SetUpSpawned(TForm1& game, tTamasprite& enemy, int Kind, int FireBase, int 
 // ---- ttamabuilder -------------------------------------------------------------------------
 
 ttamabuilder::ttamabuilder(TSpriteEngine& engine) : tTamasprite(engine) {
-    Image = GameOf(*this).ImageList.Find("Tamabuild");
+    Image = GameOf(*this).ImageList.Find(EnemyLooks::Builder);
     PatternCount = 2;
     Looping = true;
     AnimSpeed = 0;
     PatternPos = 0;
     Visible = true;
-    Width = Height = 72;
+    Width = Height = EnemyLooks::BuilderSize;
     SetZ(3);
     HitPoints = 5;
 }
@@ -128,7 +115,7 @@ void ttamabuilder::BuildChild() {
     child->FireInterval = ChildFireInterval;
     child->HitPoints = ChildHitPoints;
     // The child's Kind stays 0; only its looks follow ChildKind.
-    child->Image = game.ImageList.Find(LookForChild(ChildKind));
+    child->Image = game.ImageList.Find(EnemyLooks::ForChild(ChildKind));
 }
 
 // ---- spawning -----------------------------------------------------------------------------
@@ -183,7 +170,7 @@ ttamabuilder& SpawnEnemyBuilder(TForm1& game, int HitPoints, int BuildInterval, 
     builder.ChildSpeed = ChildSpeedPercent / 100.0;
     builder.X = X;
     builder.Y = Y;
-    builder.SetZ(4);
+    builder.SetZ(EnemyLooks::BuilderZ);
     builder.Visible = true;
     return builder;
 }

@@ -2,6 +2,7 @@
 #include "enemies/Tama.h"
 
 #include "app/TForm1.h"
+#include "enemies/EnemyLooks.h"
 
 namespace {
 
@@ -45,8 +46,8 @@ tTamasprite::tTamasprite(TSpriteEngine& engine) : TImageSprite(engine) {
     AnimSpeed = 0.01;
     SetZ(2);
     Visible = true;
-    Width = 24;
-    Height = 23;
+    Width = EnemyLooks::Width;
+    Height = EnemyLooks::Height;
     ++game.Field.EnemyCount;
 }
 

@@ -2,6 +2,7 @@
 #include "EditorWindow.h"
 
 #include <QActionGroup>
+#include <QDockWidget>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,6 +65,16 @@ void LevelView::Draw(QPainter& painter) const {
     painter.fillRect(QRect(right - CellSize, top, CellSize, bottom - top), QColor(0, 0, 0, 110));
     painter.setPen(QPen(QColor(255, 220, 0), 0));
     painter.drawLine(0, FloorY, SurfaceWidth, FloorY);
+    if (selectedEnemy_ >= 0) {
+        const Rect box = PlacedEnemies(*level_, pictures_.ThemeSet).Box(selectedEnemy_);
+        painter.setPen(QPen(QColor(0, 255, 255), 0));
+        if (box.Width() > 0) painter.drawRect(QRectF(box.Left - 0.5, box.Top - 0.5, box.Width() + 1, box.Height() + 1));
+    }
+}
+
+void LevelView::SelectEnemy(int record) {
+    selectedEnemy_ = record;
+    update();
 }
 
 QPoint LevelView::CellCentre(int row, int column) {
@@ -89,17 +100,35 @@ void LevelView::Stroke(QPoint at, bool start) {
 }
 
 void LevelView::mousePressEvent(QMouseEvent* event) {
-    if (strokeButton_ != Qt::NoButton) return;
+    if (strokeButton_ != Qt::NoButton || takenEnemy_ >= 0) return;
+    const QPoint at = event->position().toPoint() / Zoom;
+    if (level_ && event->button() == Qt::LeftButton && !(event->modifiers() & Qt::ControlModifier)) {
+        const PlacedEnemies enemies(*level_, pictures_.ThemeSet);
+        takenEnemy_ = enemies.At(at.x(), at.y());
+        if (takenEnemy_ >= 0) {
+            const Rect box = enemies.Box(takenEnemy_);
+            grip_ = at - QPoint(box.Left, box.Top);
+            if (OnEnemyTaken) OnEnemyTaken(takenEnemy_);
+            return;
+        }
+    }
     strokeButton_ = event->button();
     strokeRow_ = strokeColumn_ = -1;
     Stroke(event->position().toPoint(), true);
 }
 
 void LevelView::mouseMoveEvent(QMouseEvent* event) {
+    if (takenEnemy_ >= 0) {
+        const QPoint corner = event->position().toPoint() / Zoom - grip_;
+        if (OnEnemyDragged)
+            OnEnemyDragged(takenEnemy_, corner.x(), corner.y(), event->modifiers() & Qt::ShiftModifier);
+        return;
+    }
     if (strokeButton_ != Qt::NoButton) Stroke(event->position().toPoint(), false);
 }
 
 void LevelView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) takenEnemy_ = -1;
     if (event->button() == strokeButton_) strokeButton_ = Qt::NoButton;
 }
 
@@ -118,6 +147,15 @@ EditorWindow::EditorWindow(const std::string& dataDir) : dataDir_(dataDir) {
     view_ = new LevelView(dataDir, centre);
     view_->OnCell = [this](int row, int column, Qt::MouseButton button, bool start) {
         PaintCell(row, column, button, start);
+    };
+
+    view_->OnEnemyTaken = [this](int record) {
+        ++drag_;
+        enemies_->Select(record);
+    };
+    view_->OnEnemyDragged = [this](int record, int x, int y, bool free) {
+        const auto [placeX, placeY] = EnemyPlace(x, y, free);
+        if (EnemyEdits* edits = enemies_->Edits()) edits->Move(record, placeX, placeY, drag_);
     };
 
     auto* side = new QWidget(centre);
@@ -151,6 +189,12 @@ EditorWindow::EditorWindow(const std::string& dataDir) : dataDir_(dataDir) {
     layout->addWidget(view_);
     layout->addWidget(side);
     setCentralWidget(centre);
+    auto* enemyDock = new QDockWidget("Enemies", this);
+    enemyDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    enemies_ = new EnemyPanel(enemyDock);
+    enemies_->OnSelected = [this](int record) { view_->SelectEnemy(record); };
+    enemyDock->setWidget(enemies_);
+    addDockWidget(Qt::RightDockWidgetArea, enemyDock);
 
     QMenu* file = menuBar()->addMenu("&File");
     QAction* save = file->addAction("&Save", this, [this] {
@@ -189,12 +233,14 @@ void EditorWindow::ShowLevel(int row) {
     undo_.setActiveStack(level ? level->Changes.get() : nullptr);
     for (QWidget* w : std::initializer_list<QWidget*>{palette_, time_, power_, theme_}) w->setEnabled(level);
     view_->Show(level ? &level->Document : nullptr);
+    enemies_->Show(level ? &level->Document : nullptr, level ? level->Changes.get() : nullptr, [this] { Refresh(); });
     Refresh();
 }
 
 void EditorWindow::Refresh() {
     const PackLevel* level = Current();
     problems_->clear();
+    enemies_->Refresh();
     if (!level) return;
     const LevelDocument& document = level->Document;
     for (const LevelProblem& problem : FindLevelProblems(document))

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "EnemyPanel.h"
 #include "LevelDocument.h"
 #include "LevelPicture.h"
 
@@ -34,6 +35,18 @@ public:
     // the button still down.
     std::function<void(int row, int column, Qt::MouseButton button, bool start)> OnCell;
 
+    // A left click on an enemy takes it rather than painting the cell under it (Ctrl paints).
+    // The record whose enemy was taken:
+    std::function<void(int record)> OnEnemyTaken;
+    // The taken enemy was dragged so that its corner would be at surface pixel (x, y); `free`
+    // while Shift is held.
+    std::function<void(int record, int x, int y, bool free)> OnEnemyDragged;
+    // The record to show chosen, or -1.
+    void SelectEnemy(int record);
+    int SelectedEnemy() const { return selectedEnemy_; }
+    // Where the view shows surface pixel (x, y).
+    static QPoint SurfacePoint(int x, int y) { return QPoint(x * Zoom, y * Zoom); }
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -51,6 +64,9 @@ private:
     mutable LevelPictures pictures_;  // the theme's set, loaded when first drawn
     Qt::MouseButton strokeButton_ = Qt::NoButton;
     int strokeRow_ = -1, strokeColumn_ = -1;
+    int selectedEnemy_ = -1;
+    int takenEnemy_ = -1;
+    QPoint grip_;  // from the taken enemy's corner to the mouse, in surface pixels
 };
 
 struct PackLevel {
@@ -81,6 +97,7 @@ public:
     QSpinBox& Theme() { return *theme_; }
     // What the player would meet in the level shown, kept up to date with every change.
     QListWidget& Problems() { return *problems_; }
+    EnemyPanel& Enemies() { return *enemies_; }
 
 private:
     PackLevel* Current();
@@ -99,6 +116,8 @@ private:
     QAction* fill_;
     QSpinBox *time_, *power_, *theme_;
     QListWidget* problems_;
+    EnemyPanel* enemies_;
+    int drag_ = 0;
     int palettetheme_ = -1;
     int stroke_ = 0;
 };

@@ -8,12 +8,12 @@
 #include "LevelDocument.h"
 #include "platform/Bitmap.h"
 #include "platform/Pictures.h"
+#include "platform/Sprites.h"
 
 // The play surface and where the level sits on it.
 namespace LevelGeometry {
 constexpr int SurfaceWidth = 256, SurfaceHeight = 323;
 constexpr int FieldLeft = 20, CellSize = 24;
-constexpr int EnemyWidth = 24, EnemyHeight = 23;
 constexpr int HeroX = 150, HeroY = 280, HeroHeight = 32;
 constexpr int FloorY = HeroY + HeroHeight;
 }  // namespace LevelGeometry
@@ -30,5 +30,21 @@ bool LoadLevelPictures(const std::string& dataDir, int theme, LevelPictures& pic
 
 // The picture the game gives an enemy record ("x1" to "x4" with its values).
 const char* EnemyPictureName(const EnemyEntry& enemy);
+
+// A level's enemies as the game's spawners place them: one sprite a record, with its picture,
+// box and drawing order, on an engine of their own.
+class PlacedEnemies {
+public:
+    PlacedEnemies(const LevelDocument& level, const PictureCollection& themeSet);
+    void Draw(Bitmap& surface) { engine_.Draw(surface); }
+    // The record whose box holds the surface point (x, y), the one drawn on top first; -1 for none.
+    int At(int x, int y) const;
+    // The record's box on the surface; empty for a record without a place.
+    Rect Box(int record) const;
+
+private:
+    TSpriteEngine engine_;
+    std::vector<const TSprite*> records_;  // nullptr for a record too short to have a place
+};
 
 Bitmap DrawLevel(const LevelDocument& level, const LevelPictures& pictures);
