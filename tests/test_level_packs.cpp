@@ -168,7 +168,7 @@ TEST(GameMenu, OpenLevelPackAsksResetsQuestionWhileAGameRuns) {
     test_files::WriteAll(fs::path(broken) / "002.lvl", "time 50\npower 0\n\ntheme one\n");
     struct Case {
         const char* Name;
-        bool Running;
+        bool Running, Paused;
         std::vector<MsgButton> Answers;
         std::optional<std::string> Folder;  // empty: the chooser is cancelled
         std::vector<std::string> Boxes;
@@ -178,11 +178,13 @@ TEST(GameMenu, OpenLevelPackAsksResetsQuestionWhileAGameRuns) {
     };
     const std::string refused = LevelPackRefused(broken + "/002.lvl:4: theme needs one value from 0 to 255");
     const Case cases[] = {
-        {"kept playing", true, {MsgButton::No}, pack, {kResetQuestion}, 0, gsPlaying, 0},
-        {"chooser cancelled", true, {MsgButton::Yes}, std::nullopt, {kResetQuestion}, 1, gsPlaying, 0},
-        {"a pack", true, {MsgButton::Yes}, pack, {kResetQuestion}, 1, gsTitle, 2},
-        {"a broken pack", true, {MsgButton::Yes, MsgButton::OK}, broken, {kResetQuestion, refused}, 1, gsPlaying, 0},
-        {"no game running", false, {}, pack, {}, 1, gsTitle, 2},
+        {"kept playing", true, false, {MsgButton::No}, pack, {kResetQuestion}, 0, gsPlaying, 0},
+        {"chooser cancelled", true, false, {MsgButton::Yes}, std::nullopt, {kResetQuestion}, 1, gsPlaying, 0},
+        {"a pack", true, false, {MsgButton::Yes}, pack, {kResetQuestion}, 1, gsTitle, 2},
+        // The title runs, though the game it ended was paused.
+        {"a pack, paused", true, true, {MsgButton::Yes}, pack, {kResetQuestion}, 1, gsTitle, 2},
+        {"a broken pack", true, false, {MsgButton::Yes, MsgButton::OK}, broken, {kResetQuestion, refused}, 1, gsPlaying, 0},
+        {"no game running", false, false, {}, pack, {}, 1, gsTitle, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -190,6 +192,7 @@ TEST(GameMenu, OpenLevelPackAsksResetsQuestionWhileAGameRuns) {
         auto game = p.Start();
         if (c.Running) game->StartGameAt(0);
         else game->ResetToTitle();
+        if (c.Paused) game->Pause1Click();
         p.machine.Boxes.Shown.clear();
         p.machine.Boxes.Answers.assign(c.Answers.begin(), c.Answers.end());
         if (c.Folder) p.machine.Forms.Folders = {*c.Folder};
@@ -200,7 +203,7 @@ TEST(GameMenu, OpenLevelPackAsksResetsQuestionWhileAGameRuns) {
         EXPECT_EQ(game->Pack.Levels, c.Levels);
         EXPECT_EQ(Checked(*game, "BuiltinLevels1"), c.Levels == 0);
         EXPECT_EQ(p.Setting(), c.Levels ? pack : "?");
-        EXPECT_TRUE(game->DXTimer1.Enabled);
+        EXPECT_EQ(game->DXTimer1.Enabled, !c.Paused || c.State == gsTitle);
     }
 }
 
