@@ -566,26 +566,11 @@ TEST(Store, KeepsTypedValuesAndFindsNamesWithoutRegardToCase) {
     EXPECT_EQ(QtStore().ReadString(key, "hall of fame"), bytes);
 }
 
-namespace {
-
-// A level pack of the first `count` shipped levels, in a new folder `dir`.
-std::string CopyShippedLevels(const std::filesystem::path& dir, int count) {
-    std::filesystem::create_directories(dir);
-    for (int i = 1; i <= count; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "%03d.lvl", i);
-        std::filesystem::copy_file(std::filesystem::path(GORBIN_TEST_DIR) / ".." / "assets" / "levels" / name, dir / name);
-    }
-    return dir.string();
-}
-
-}  // namespace
-
 // gorbin --start N: a game at level N of the levels played, at once; a level they lack is
 // refused in a box and on standard error, and the window closes.
 TEST(StartOption, StartsALevelOfTheLevelsPlayedAndRefusesOthers) {
     const test_files::Scratch scratch("gorbin-pack");
-    const std::string pack = CopyShippedLevels(scratch.Dir() / "pack", 2);
+    const std::string pack = test_files::ShippedLevelsPack(scratch.Dir() / "pack", 2);
     struct Case {
         bool Pack;
         int Level;
@@ -625,7 +610,7 @@ TEST(StartOption, StartsALevelOfTheLevelsPlayedAndRefusesOthers) {
 // reason before the program ends.
 TEST(StartOption, ABrokenPackIsRefusedInABoxNamingItsLine) {
     const test_files::Scratch scratch("gorbin-pack");
-    const std::string pack = CopyShippedLevels(scratch.Dir() / "pack", 2);
+    const std::string pack = test_files::ShippedLevelsPack(scratch.Dir() / "pack", 2);
     test_files::WriteAll(scratch.Dir() / "pack" / "002.lvl", "time 50\npower 0\n\ntheme one\n");
     LevelPack unused;
     std::string error;

@@ -234,10 +234,7 @@ TEST(Replay, APackOpenedFromTheMenuReplaysWithIt) {
     const test_files::Scratch scratch;
     const fs::path file = scratch.Dir() / "recorded-menu-pack.script";
     const fs::path installed = scratch.Dir() / "packs";
-    const fs::path pack = installed / "mypack";
-    fs::create_directories(pack);
-    for (const char* name : {"001.lvl", "002.lvl"})
-        fs::copy_file(fs::path(GORBIN_TEST_DIR) / "fixtures" / "levels" / name, pack / name);
+    const fs::path pack = test_files::ShippedLevelsPack(installed / "mypack", 2);
     std::string script;
     Json::Object digest;
     QString opened;

@@ -24,16 +24,7 @@ namespace {
 const std::string kSettings = TForm1::SettingsKey;
 const std::string kResetQuestion = "Quit the running game and reset to title-screen?";
 
-// A pack of the first `count` shipped levels in the folder `dir`, made for the test.
-std::string MakePack(const fs::path& dir, int count) {
-    fs::create_directories(dir);
-    for (int i = 1; i <= count; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "%03d.lvl", i);
-        fs::copy_file(fs::path(GORBIN_TEST_DIR) / ".." / "assets" / "levels" / name, dir / name);
-    }
-    return fs::canonical(dir).string();
-}
+using test_files::ShippedLevelsPack;
 
 // One player's machine, on which games start one after the other, each reading what the
 // ones before kept in the store.
@@ -106,8 +97,8 @@ TEST(LevelPackKey, PacksFolderFollowsXdgDataHome) {
 // levels' (which keep today's places) and from another folder of the same name.
 TEST(LevelPack, HallOfFameAndLastCodeAreKeptApartPerFolder) {
     const test_files::Scratch scratch("gorbin-packs");
-    const std::string one = MakePack(scratch.Dir() / "one" / "mypack", 2);
-    const std::string two = MakePack(scratch.Dir() / "two" / "mypack", 2);
+    const std::string one = ShippedLevelsPack(scratch.Dir() / "one" / "mypack", 2);
+    const std::string two = ShippedLevelsPack(scratch.Dir() / "two" / "mypack", 2);
     ASSERT_NE(LevelPackKey(one), LevelPackKey(two));
     Player p;
     auto keep = [&](const std::string& pack, std::int32_t top, const std::string& code) {
@@ -163,8 +154,8 @@ TEST(GameMenu, PackCommandsFollowResetAndASeparator) {
 // pack that packs, and then the title shows.
 TEST(GameMenu, OpenLevelPackAsksResetsQuestionWhileAGameRuns) {
     const test_files::Scratch scratch("gorbin-packs");
-    const std::string pack = MakePack(scratch.Dir() / "good", 2);
-    const std::string broken = MakePack(scratch.Dir() / "broken", 2);
+    const std::string pack = ShippedLevelsPack(scratch.Dir() / "good", 2);
+    const std::string broken = ShippedLevelsPack(scratch.Dir() / "broken", 2);
     test_files::WriteAll(fs::path(broken) / "002.lvl", "time 50\npower 0\n\ntheme one\n");
     struct Case {
         const char* Name;
@@ -231,7 +222,7 @@ TEST(GameMenu, OpenLevelPackOffersTheInstalledPacksFirst) {
 // built-in levels play it does nothing at all.
 TEST(GameMenu, BuiltinLevelsLeavesAPack) {
     const test_files::Scratch scratch("gorbin-packs");
-    const std::string pack = MakePack(scratch.Dir() / "good", 2);
+    const std::string pack = ShippedLevelsPack(scratch.Dir() / "good", 2);
     Player p;
     p.machine.Store.WriteString(kSettings, TForm1::LevelPackValue, pack);
     auto game = p.Start();
@@ -263,7 +254,7 @@ TEST(LevelPack, ChoiceIsKeptBetweenRunsAndAGoneFolderRevertsOnce) {
     for (const bool gone : {true, false}) {
         SCOPED_TRACE(gone ? "gone" : "broken");
         const test_files::Scratch scratch("gorbin-packs");
-        const std::string pack = MakePack(scratch.Dir() / "good", 3);
+        const std::string pack = ShippedLevelsPack(scratch.Dir() / "good", 3);
         Player p;
         {
             auto game = p.Start();
@@ -301,8 +292,8 @@ TEST(LevelPack, ChoiceIsKeptBetweenRunsAndAGoneFolderRevertsOnce) {
 // kept for the next run.
 TEST(LevelPack, ThePackOfTheRunWinsAndIsNotKept) {
     const test_files::Scratch scratch("gorbin-packs");
-    const std::string chosen = MakePack(scratch.Dir() / "chosen", 2);
-    const std::string forRun = MakePack(scratch.Dir() / "run", 3);
+    const std::string chosen = ShippedLevelsPack(scratch.Dir() / "chosen", 2);
+    const std::string forRun = ShippedLevelsPack(scratch.Dir() / "run", 3);
     Player p;
     p.machine.Store.WriteString(kSettings, TForm1::LevelPackValue, chosen);
     {

@@ -68,6 +68,7 @@ void DesktopApp::FlushRecording() {
 
 void DesktopApp::StartAtLevel(int level) {
     Window.OnStartedUp = [this, level] {
+        if (door_->Closed()) return;  // start-up failed, and said why
         if (level >= 1 && level <= door_->LastLevel()) {
             door_->StartLevel(level);
             return;
