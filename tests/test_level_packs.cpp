@@ -304,3 +304,29 @@ TEST(LevelPack, ThePackOfTheRunWinsAndIsNotKept) {
     EXPECT_EQ(p.Setting(), chosen);
     EXPECT_EQ(p.Start()->Pack.Dir, chosen);
 }
+
+// A pack opened while a name is typed into the hall of fame: the place goes into the table it
+// was earned in, before the pack's own table comes.
+TEST(GameMenu, OpenLevelPackOnTheInitialsScreenKeepsThePlaceInTheTableLeft) {
+    const test_files::Scratch scratch("gorbin-packs");
+    const std::string pack = ShippedLevelsPack(scratch.Dir() / "good", 2);
+    Player p;
+    {
+        auto game = p.Start();
+        game->LevelCode = "LASTCODE";
+        game->Scores.Score = 135;
+        game->Initials.Enter();
+        for (int key : {'Z', 'O'}) game->FormKeyDown(std::uint16_t(key));
+        p.machine.Forms.Folders = {pack};
+        ASSERT_TRUE(game->MainMenu1.Click("Open Level Pack..."));
+        EXPECT_TRUE(p.machine.Boxes.Shown.empty());  // no game runs: nothing to ask
+        EXPECT_EQ(game->GameState, gsTitle);
+        EXPECT_EQ(game->Scores.HallScores[2], 130);
+        EXPECT_EQ(game->LevelCode, "");
+    }
+    p.machine.Store.WriteString(kSettings, TForm1::LevelPackValue, "");  // the built-in levels again
+    auto builtin = p.Start();
+    EXPECT_EQ(builtin->Scores.HallScores[2], 135);
+    EXPECT_EQ(builtin->Scores.HallNames[2], "ZO      ");
+    EXPECT_EQ(builtin->LevelCode, "LASTCODE");
+}
