@@ -21,7 +21,7 @@ constexpr const char* Usage =
     "\n"
     "  --levels DIR   play the level sources (*.lvl) in DIR in place of the\n"
     "                 built-in levels, for this run\n"
-    "  --start N      start a game at level N of the levels played at once\n"
+    "  --start N      start a game at once, at level N of the levels played\n"
     "  --record FILE  write the game you play into FILE as a script that\n"
     "                 gorbin-headless plays again, frame for frame\n"
     "  --paths        print where the game finds its data and help page and where it\n"
