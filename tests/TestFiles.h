@@ -104,4 +104,19 @@ private:
     std::filesystem::path previous_;
 };
 
+#ifdef GORBIN_TEST_DIR
+// A level pack of the first `count` shipped level sources, in the new folder `dir`: its whole
+// path, as the game keeps it.
+inline std::string ShippedLevelsPack(const std::filesystem::path& dir, int count) {
+    std::filesystem::create_directories(dir);
+    for (int i = 1; i <= count; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%03d.lvl", i);
+        std::filesystem::copy_file(std::filesystem::path(GORBIN_TEST_DIR) / ".." / "assets" / "levels" / name,
+                                   dir / name);
+    }
+    return std::filesystem::canonical(dir).string();
+}
+#endif
+
 }  // namespace test_files

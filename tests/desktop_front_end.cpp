@@ -19,12 +19,16 @@
 #include <cstdio>
 #include <cmath>
 #include <fstream>
+#include <filesystem>
 #include <functional>
 
+#include "app/GameDoor.h"
 #include "app/TForm1.h"
+#include "data/LevelSource.h"
 #include "frontends/desktop/DesktopApp.h"
 #include "frontends/desktop/KeyMap.h"
 #include "DesktopTesting.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -84,6 +88,7 @@ TEST(DesktopWindow, MenuBarHoldsEveryCommandWithItsShortcutAndMarks) {
     };
     const Expect items[] = {
         {"Reset", "F12", false, true},        {"Save Snapshot", "Ctrl+A", false, true},
+        {"Open Level Pack...", "", false, true}, {"Built-in Levels", "", true, true},
         {"Export Highscorelist", "", false, true}, {"Clear Highscorelist", "", false, true},
         {"Pause", "F2", false, false},        {"Quit", "Ctrl+Q", false, true},
         {"High Fx mode", "", true, true},     {"Low Fx mode", "", false, true},
@@ -559,6 +564,62 @@ TEST(Store, KeepsTypedValuesAndFindsNamesWithoutRegardToCase) {
     for (int c = 1; c < 256; ++c) bytes += char(c);
     store.WriteString(key, "hall of fame", bytes);
     EXPECT_EQ(QtStore().ReadString(key, "hall of fame"), bytes);
+}
+
+// gorbin --start N: a game at level N of the levels played, at once; a level they lack is
+// refused in a box and on standard error, and the window closes.
+TEST(StartOption, StartsALevelOfTheLevelsPlayedAndRefusesOthers) {
+    const test_files::Scratch scratch("gorbin-pack");
+    const std::string pack = test_files::ShippedLevelsPack(scratch.Dir() / "pack", 2);
+    struct Case {
+        bool Pack;
+        int Level;
+        const char* Refusal;
+    };
+    const Case cases[] = {
+        {false, 120, ""},
+        {false, 121, "--start 121: the levels played run from 1 to 120"},
+        {true, 2, ""},
+        {true, 3, "--start 3: the levels played run from 1 to 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Level);
+        DesktopApp app(GORBIN_DATA_DIR, QString());
+        std::string error;
+        if (c.Pack) {
+            ASSERT_TRUE(LoadLevelPack(pack, app.Game().Pack, error)) << error;
+        }
+        QString text;
+        if (*c.Refusal) AnswerNextBox(QMessageBox::Ok, &text);
+        app.StartAtLevel(c.Level);
+        app.Window.show();
+        if (*c.Refusal) {
+            EXPECT_TRUE(desktop_test::WaitFor([&] { return app.Door().Closed(); }));
+            EXPECT_EQ(text.toStdString(), c.Refusal);
+            EXPECT_EQ(app.StartRefused, c.Refusal);
+        } else {
+            EXPECT_TRUE(desktop_test::WaitFor([&] { return app.Door().StartedUp(); }));
+            EXPECT_EQ(app.Game().GameState, gsPlaying);
+            EXPECT_EQ(app.Game().Field.LevelNo, std::uint32_t(2 * c.Level));  // counted on as the level sets up
+            EXPECT_EQ(app.StartRefused, "");
+        }
+    }
+}
+
+// gorbin --levels DIR with a source that does not parse: the box names its file, line and
+// reason before the program ends.
+TEST(StartOption, ABrokenPackIsRefusedInABoxNamingItsLine) {
+    const test_files::Scratch scratch("gorbin-pack");
+    const std::string pack = test_files::ShippedLevelsPack(scratch.Dir() / "pack", 2);
+    test_files::WriteAll(scratch.Dir() / "pack" / "002.lvl", "time 50\npower 0\n\ntheme one\n");
+    LevelPack unused;
+    std::string error;
+    ASSERT_FALSE(LoadLevelPack(pack, unused, error));
+    QString text;
+    AnswerNextBox(QMessageBox::Ok, &text);
+    ShowLevelPackRefused(error);
+    EXPECT_TRUE(text.contains(QString::fromStdString(pack + "/002.lvl:4: theme needs one value from 0 to 255")))
+        << text.toStdString();
 }
 
 int main(int argc, char** argv) {

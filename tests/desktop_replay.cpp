@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -224,4 +225,66 @@ TEST(Replay, ARecordedPackGameReplaysWithItsPack) {
     EXPECT_EQ(out.str(), desktopDump + "\n");
     // The fixture's first level is not the built-in one.
     EXPECT_EQ(desktopDump.find("\"TimeLimit\":99,"), std::string::npos) << desktopDump;
+}
+
+// A pack opened from the menu while recording: the folder the chooser gave goes into the
+// recording before the command, and the replay's chooser gives it again. Level 2 started as
+// `gorbin --start 2` does it is in the recording too.
+TEST(Replay, APackOpenedFromTheMenuReplaysWithIt) {
+    const test_files::Scratch scratch;
+    const fs::path file = scratch.Dir() / "recorded-menu-pack.script";
+    const fs::path installed = scratch.Dir() / "packs";
+    const fs::path pack = test_files::ShippedLevelsPack(installed / "mypack", 2);
+    std::string script;
+    Json::Object digest;
+    QString opened;
+    QList<QUrl> places;
+    {
+        DesktopApp app(GORBIN_DATA_DIR, QString());
+        TForm1& game = app.Game();
+        game.PacksFolder = installed.string();
+        std::string error;
+        ASSERT_TRUE(app.Record(file.string(), error)) << error;
+        app.Window.show();
+        ASSERT_TRUE(WaitFor([&] { return !game.FirstShow; }));
+        // The chooser: it opens in the installed packs, and the player picks one.
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [&, poll] {
+            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!chooser) return;
+            opened = chooser->directory().absolutePath();
+            places = chooser->sidebarUrls();
+            chooser->setDirectory(QString::fromStdString(pack.string()));
+            QMetaObject::invokeMethod(chooser, "accept");
+            poll->deleteLater();
+        });
+        poll->start(5);
+        ActionByCaption(app.Window, "Open Level Pack...")->trigger();
+        ASSERT_EQ(game.Pack.Levels, 2);
+        app.Door().StartLevel(2);
+        WaitTicks(app, 20);
+        digest = GameDigest(game);
+        digest.emplace_back("tick", app.Window.TicksRun());
+        app.FlushRecording();
+        script = ReadAll(file);
+        // The next desktop tests start with the built-in levels again.
+        AnswerAfterTicks(app, QMessageBox::Yes, 0);
+        ActionByCaption(app.Window, "Built-in Levels")->trigger();
+    }
+    EXPECT_EQ(opened.toStdString(), installed.string());
+    EXPECT_TRUE(places.contains(QUrl::fromLocalFile(QString::fromStdString(installed.string()))));
+    EXPECT_NE(script.find("folder " + QuoteWord(pack.string()) + "\nmenu \"Open Level Pack...\"\n"), std::string::npos)
+        << script.substr(0, 2000);
+    EXPECT_NE(script.find("\nstart 2\n"), std::string::npos);
+
+    RunnerOptions options;
+    options.DataDir = GORBIN_DATA_DIR;
+    std::string dumps;
+    for (const auto& field : digest) dumps += "dump " + field.first + "\n";
+    std::istringstream replay(script + dumps);
+    std::ostringstream out, err;
+    ASSERT_EQ(RunHeadless(options, replay, out, err), 0) << err.str();
+    std::string expected;
+    for (const auto& field : digest) expected += Json(Json::Object{field}).Dump() + "\n";
+    EXPECT_EQ(out.str(), expected);
 }

@@ -78,12 +78,12 @@ check_tree() {
 expect_paths() {
     mkdir -p "$work/cwd"
     local out want
-    if ! out=$(cd "$work/cwd" && XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen "$1" --paths); then
+    if ! out=$(cd "$work/cwd" && XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/share" QT_QPA_PLATFORM=offscreen "$1" --paths); then
         fail "$1 --paths says the data is missing: $out"
         return
     fi
-    want=$(printf 'data       %s\nhelp       %s\nsettings   %s\nsnapshots  %s' \
-        "$2" "$3" "$work/config/Zephsoft/Gorbin.ini" "$work/cwd/snapshots")
+    want=$(printf 'data       %s\nhelp       %s\nsettings   %s\nsnapshots  %s\npacks      %s' \
+        "$2" "$3" "$work/config/Zephsoft/Gorbin.ini" "$work/cwd/snapshots" "$work/share/gorbin/packs")
     [ "$out" = "$want" ] || fail "$1 --paths printed"$'\n'"$out"$'\n'"instead of"$'\n'"$want"
 }
 

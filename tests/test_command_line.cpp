@@ -45,7 +45,7 @@ TEST(CommandLine, HelpNamesEveryOptionOnStandardOutput) {
         std::vector<const char*> Names;
     };
     const Case cases[] = {
-        {Gorbin, "--help", {"usage: gorbin ", "--levels DIR", "--record FILE", "--paths", "--version", "--help", "-h"}},
+        {Gorbin, "--help", {"usage: gorbin ", "--levels DIR", "--start N", "--record FILE", "--paths", "--version", "--help", "-h"}},
         {Gorbin, "-h", {"usage: gorbin ", "--record FILE", "--paths", "--version", "--help"}},
         {Headless, "--help", {"usage: gorbin-headless ", "--data DIR", "--levels DIR", "--store FILE", "--seed N", "--lag MS",
                               "SCRIPT", "--version", "--help", "-h"}},
@@ -78,6 +78,9 @@ TEST(CommandLine, MistakesGetOneLineAndTheUsageOnStandardError) {
         {Gorbin, "level1", "gorbin: unexpected argument level1\n"},
         {Gorbin, "--record", "gorbin: --record needs a file\n"},
         {Gorbin, "--levels", "gorbin: --levels needs a folder\n"},
+        {Gorbin, "--start", "gorbin: --start needs a level number from 1\n"},
+        {Gorbin, "--start 0", "gorbin: --start needs a level number from 1\n"},
+        {Gorbin, "--start 2x", "gorbin: --start needs a level number from 1\n"},
         {Headless, "--fullscreen", "gorbin-headless: unexpected argument --fullscreen\n"},
         {Headless, "--seed", "gorbin-headless: --seed needs a value\n"},
     };

@@ -37,6 +37,7 @@ public:
     void TickEnds() override { Events.push_back("end"); }
     void KeyBegins(int virtualKey) override { Events.push_back("key " + std::to_string(virtualKey)); }
     void MenuBegins(const std::string& caption) override { Events.push_back("menu " + caption); }
+    void StartBegins(int level) override { Events.push_back("start " + std::to_string(level)); }
     void CloseBegins() override { Events.push_back("close"); }
     void CommandEnds() override { Events.push_back("end"); }
     void HeldChange(InputBit bit, bool held) override {

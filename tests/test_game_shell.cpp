@@ -265,6 +265,7 @@ TEST(MainMenu, StartsWithTheMenuBarsChecksShortcutsAndDisabledPause) {
     };
     const Expect items[] = {
         {"Reset", "F12", false, true},          {"Save Snapshot", "Ctrl+A", false, true},
+        {"Open Level Pack...", "", false, true}, {"Built-in Levels", "", true, true},
         {"Export Highscorelist", "", false, true}, {"Clear Highscorelist", "", false, true},
         {"Pause", "F2", false, false},          {"Quit", "Ctrl+Q", false, true},
         {"High Fx mode", "", true, true},       {"Low Fx mode", "", false, true},

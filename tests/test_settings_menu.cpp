@@ -300,6 +300,9 @@ TEST(Pause, HoldsThroughEveryCommandThatStopsTheTimerForAWhile) {
         {"Reset", {MsgButton::Yes}, false},
         {"FullScreen", {}, false},
         {"Controls...", {}, true},
+        {"Open Level Pack...", {MsgButton::No}, true},
+        {"Open Level Pack...", {MsgButton::Yes}, true},  // and no folder chosen
+        {"Built-in Levels", {}, true},                   // played already
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Caption);

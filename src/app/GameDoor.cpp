@@ -69,6 +69,14 @@ void GameDoor::Close(ClosedBy by) {
 
 void GameDoor::StartGameAt(std::uint32_t levelNo) { game_.StartGameAt(levelNo); }
 
+void GameDoor::StartLevel(int level) {
+    if (watcher_) watcher_->StartBegins(level);
+    game_.StartGameAt(std::uint32_t(2 * (level - 1)));
+    if (watcher_) watcher_->CommandEnds();
+}
+
+int GameDoor::LastLevel() const { return game_.LastLevel(); }
+
 bool GameDoor::StartedUp() const { return !game_.FirstShow; }
 bool GameDoor::Closed() const { return game_.Closed; }
 bool GameDoor::TimerEnabled() const { return game_.DXTimer1.Enabled; }

@@ -36,6 +36,8 @@ public:
         virtual void KeyBegins(int virtualKey) = 0;
         virtual void MenuBegins(const std::string& caption) = 0;
         virtual void CloseBegins() = 0;
+        // A game started at a level (from 1) by its number.
+        virtual void StartBegins(int level) = 0;
         virtual void CommandEnds() = 0;
         // A state goes from held by nothing to held by something, or back.
         virtual void HeldChange(InputBit bit, bool held) = 0;
@@ -73,6 +75,8 @@ public:
     void Close(ClosedBy by);
     // Starts a game at the level `levelNo` names, as a level code for it would.
     void StartGameAt(std::uint32_t levelNo);
+    // The same by the level's number from 1 (a number beyond LastLevel() gives the ending).
+    void StartLevel(int level);
 
     // ---- what the front ends read ----
     bool StartedUp() const;
@@ -81,6 +85,8 @@ public:
     // The screen that is showing (gsTitle, gsPlaying, ...).
     std::uint8_t GameState() const;
     const std::string& Caption() const;
+    // The number of the levels played: a level pack's, or the 120 built-in ones.
+    int LastLevel() const;
     // The menu bar as data, to build a real one from and to show its marks.
     const MainMenu& Menu() const;
     // The keys and pad inputs behind the input states, as the player chose them.

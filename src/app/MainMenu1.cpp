@@ -66,6 +66,9 @@ void TForm1::BuildMainMenu() {
                 {
                     Item("Reset1", "Reset", "F12", [this] { Reset1Click(); }),
                     Separator("N1"),
+                    Item("OpenLevelPack1", "Open Level Pack...", {}, [this] { OpenLevelPack1Click(); }),
+                    Checked(Item("BuiltinLevels1", "Built-in Levels", {}, [this] { BuiltinLevels1Click(); })),
+                    Separator("N7"),
                     Item("SaveSnapshot1", "Save Snapshot", "Ctrl+A", [this] { SaveSnapshot1Click(); }),
                     Item("ExportHighscorelist1", "Export Highscorelist", {}, [this] { ExportHighscorelist1Click(); }),
                     Item("ClearHighscores1", "Clear Highscorelist", {}, [this] { ClearHighscores1Click(); }),
@@ -101,4 +104,6 @@ void TForm1::BuildMainMenu() {
                     Item("About1", "Visit Zephsoft", {}, [this] { About1Click(); }),
                 }),
     };
+    // A front end that cannot show a folder chooser (the browser's) offers no packs.
+    if (MenuItem* open = MainMenu1.ByName("OpenLevelPack1")) open->Enabled = Machine.Forms.ChoosesFolders();
 }

@@ -17,11 +17,60 @@ constexpr unsigned kFullScreenBase =
 
 }  // namespace
 
+bool TForm1::ConfirmReset() {
+    return ShowMessage("Quit the running game and reset to title-screen?", MsgKind::Confirmation,
+                       {MsgButton::Yes, MsgButton::No}) == MsgButton::Yes;
+}
+
 void TForm1::Reset1Click() {
     // The game runs on behind the question.
-    if (ShowMessage("Quit the running game and reset to title-screen?", MsgKind::Confirmation,
-                    {MsgButton::Yes, MsgButton::No}) == MsgButton::Yes)
-        ResetToTitle();
+    if (ConfirmReset()) ResetToTitle();
+}
+
+bool TForm1::GameRunning() const {
+    return GameState == gsPlaying || GameState == gsStageClear || GameState == gsGameOver;
+}
+
+void TForm1::OpenLevelPack1Click() {
+    TimerStopped stopped(DXTimer1);
+    if (GameRunning() && !ConfirmReset()) return;
+    // The player's installed packs first, when there are any.
+    std::error_code ec;
+    const bool installed = !PacksFolder.empty() && std::filesystem::is_directory(PacksFolder, ec);
+    const std::optional<std::string> dir =
+        Machine.Forms.ChooseFolder("Open Level Pack", installed ? PacksFolder : std::string(),
+                                   installed ? std::vector<std::string>{PacksFolder} : std::vector<std::string>{});
+    if (!dir) return;
+    LevelPack pack;
+    if (std::string error; !LoadLevelPack(*dir, pack, error)) {
+        ShowMessage(LevelPackRefused(error), MsgKind::Error, {MsgButton::OK});
+        return;
+    }
+    SwitchLevels(std::move(pack));
+    // The title runs, whatever the timer was doing before.
+    stopped.KeepAsLeft();
+}
+
+void TForm1::BuiltinLevels1Click() {
+    if (!Pack.Levels) return;  // played already: its mark says so
+    TimerStopped stopped(DXTimer1);
+    if (GameRunning() && !ConfirmReset()) return;
+    SwitchLevels({});
+    stopped.KeepAsLeft();
+}
+
+void TForm1::SwitchLevels(LevelPack pack) {
+    // A place earned is kept in the table it was earned in, as Enter would keep it.
+    if (GameState == gsEnterInitials) Initials.Finish();
+    SaveSettings();  // the last code of the levels left behind
+    Pack = std::move(pack);
+    Machine.Store.WriteString(SettingsKey, LevelPackValue, Pack.Levels ? Pack.Dir : std::string());
+    Check(MainMenu1, "BuiltinLevels1", !Pack.Levels);
+    std::vector<std::string> unreadable;  // a damaged code just starts from level 1
+    LoadLastCode(unreadable);
+    Scores.TableKey = HallOfFameKey();
+    Scores.LoadHallOfFame();
+    ResetToTitle();
 }
 
 void TForm1::SaveSnapshot1Click() {

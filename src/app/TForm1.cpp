@@ -5,6 +5,7 @@
 
 #include "app/BuiltinFeatures.h"
 #include "platform/SetFile.h"
+#include "platform/ShippedFiles.h"
 
 TForm1::TForm1(Platform& platform)
     : Machine(platform), DXDraw1(platform.Window), DXSpriteEngine1(this),
@@ -24,6 +25,7 @@ void TForm1::FormCreate() {
     std::string error;
     if (!ReadPictureSetBytes(std::string(BuiltinFeatureSetBytes()), FeatureList, &error))
         ShowMessage("Built-in pictures damaged: " + error, MsgKind::Error, {MsgButton::OK});
+    PacksFolder = UserPacksFolder();
     DXDraw1.OnFinalize = [this] { DXDraw1Finalize(); };
     DXDraw1.Initialize();
     DXSound1.Initialize();

@@ -68,6 +68,8 @@ public:
     TimerStopped& operator=(const TimerStopped&) = delete;
     // For a command that ends the game's run: the timer stays stopped.
     void KeepStopped() { wasEnabled_ = false; }
+    // For a command that enters a screen of its own: the timer stays as that screen left it.
+    void KeepAsLeft() { wasEnabled_ = timer_.Enabled; }
 
 private:
     FrameTimer& timer_;
@@ -165,8 +167,17 @@ public:
     EndingScreen Ending{*this};
 
     // ---- the levels played: a pack's, or the built-in ones when it holds none ----
+    // A pack set before start-up (the command line's) is played for that run; otherwise the
+    // one the settings value "LevelPack" names.
     LevelPack Pack;
     int LastLevel() const { return Pack.Levels ? Pack.Levels : LevelFile::Records; }
+    static constexpr const char* LevelPackValue = "LevelPack";
+    // Where the last level code and the hall of fame of the levels played are kept: a pack's own
+    // key, or the built-in levels' places.
+    std::string LastCodeKey() const;
+    std::string HallOfFameKey() const;
+    // The folder the level-pack chooser offers first: the packs installed for the player.
+    std::string PacksFolder;
 
     // ---- typed text: a level code, the initials, or the code a cleared stage gives ----
     std::string LevelCode;
@@ -193,6 +204,15 @@ public:
     void Contents1Click();
     void About1Click();
     void Reset1Click();
+    // Reset's question; true when the player lets the running game go.
+    bool ConfirmReset();
+    // A level in play, or between two levels.
+    bool GameRunning() const;
+    void OpenLevelPack1Click();
+    void BuiltinLevels1Click();
+    // Plays `pack` from the title on (no levels: the built-in ones), with its own last code and
+    // hall of fame, and keeps the choice in the settings.
+    void SwitchLevels(LevelPack pack);
     void SaveSnapshot1Click();
     // Opens the score-mailing window (mail/).
     void ExportHighscorelist1Click();
@@ -211,6 +231,11 @@ public:
     // ---- settings (data/Settings.cpp) ----
     void LoadSettings();
     void SaveSettings();
+    // The pack the settings name, unless one was set before start-up; a folder that is gone
+    // or no longer packs gives the built-in levels and one warning box.
+    void RestoreLevelPack();
+    // The last level code of the levels played; a value of the wrong type goes into `unreadable`.
+    void LoadLastCode(std::vector<std::string>& unreadable);
 
     // The maker's web address: a store value, so a packager can point it elsewhere.
     static constexpr const char* LinksKey = "Software\\Zephsoft\\Gorbin\\Links";

@@ -61,7 +61,7 @@ void Scoreboard::SaveHallOfFame() {
         if (std::uint8_t(c) & 1) ++odd;
     }
     text += char(odd);
-    Store.WriteString(HallKey, HallValue, text);
+    Store.WriteString(TableKey, HallValue, text);
 }
 
 void Scoreboard::ResetHallOfFame() {
@@ -73,11 +73,11 @@ void Scoreboard::ResetHallOfFame() {
 }
 
 void Scoreboard::LoadHallOfFame() {
-    if (!Store.KeyExists(HallKey)) ResetHallOfFame();
-    std::string text = Store.ReadString(HallKey, HallValue).value_or("");
+    if (!Store.KeyExists(TableKey)) ResetHallOfFame();
+    std::string text = Store.ReadString(TableKey, HallValue).value_or("");
     if (text.size() < 12) {
         ResetHallOfFame();
-        text = Store.ReadString(HallKey, HallValue).value_or("");
+        text = Store.ReadString(TableKey, HallValue).value_or("");
     }
     int odd = 0;
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {

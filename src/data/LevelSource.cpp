@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -186,10 +188,53 @@ bool PackLevelFolder(const std::string& dir, std::string& bytes, std::string& er
     return true;
 }
 
+namespace {
+
+// One spelling for one folder, however it was named: the key of its scores hangs on it.
+std::string WholePath(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path whole = fs::weakly_canonical(fs::absolute(dir, ec), ec);
+    if (ec) whole = fs::absolute(dir, ec).lexically_normal();
+    std::string text = whole.string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+// FNV-1a over the bytes: the same on every machine and in every build, unlike std::hash.
+std::uint32_t PathHash(const std::string& bytes) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : bytes) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+}  // namespace
+
 bool LoadLevelPack(const std::string& dir, LevelPack& out, std::string& error) {
     LevelPack pack;
-    pack.Dir = dir;
+    pack.Dir = WholePath(dir);
     if (!PackLevelFolder(dir, pack.Bytes, error, &pack.Levels)) return false;
     out = std::move(pack);
     return true;
 }
+
+std::string LevelPackRefused(const std::string& error) {
+    return "Level pack not opened...\r\nThis folder is not a level pack the game can play:\r\n" + error;
+}
+
+std::string LevelPackKeyName(const std::string& dir) {
+    constexpr std::size_t kLongestName = 40;
+    const std::size_t slash = dir.find_last_of('/');
+    std::string name;
+    for (char c : dir.substr(slash == std::string::npos ? 0 : slash + 1)) {
+        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          c == '-' || c == '_';
+        if (kept && name.size() < kLongestName) name += c;
+    }
+    if (name.empty()) name = "pack";
+    char hash[9];
+    std::snprintf(hash, sizeof hash, "%08x", unsigned(PathHash(dir)));
+    return name + "-" + hash;
+}
+
+std::string LevelPackKey(const std::string& dir) { return std::string(kPacksKey) + "\\" + LevelPackKeyName(dir); }

@@ -11,8 +11,11 @@ class SettingsStore;
 
 class Scoreboard {
 public:
+    // The built-in levels' table; a level pack keeps its own under its key.
     static constexpr const char* HallKey = "Software\\Zephsoft\\Gorbin\\Duverodod";
     static constexpr const char* HallValue = "hall of fame";
+    // Where the table of the levels played now is kept.
+    std::string TableKey = HallKey;
 
     explicit Scoreboard(SettingsStore& store) : Store(store) {}
 

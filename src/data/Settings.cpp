@@ -82,9 +82,9 @@ void TForm1::LoadSettings() {
     for (int step : VolumeSteps) Check(MainMenu1, ("Volume" + std::to_string(step)).c_str(), step == Volume);
     DXSound1.SetVolume(Volume);
 
-    const auto code = store.ReadString(kKey, "Lastpassword");
-    if (!code && store.ValueExists(kKey, "Lastpassword")) unreadable.push_back("Lastpassword");
-    LevelCode = code.value_or("");
+    RestoreLevelPack();
+    LoadLastCode(unreadable);
+    Scores.TableKey = HallOfFameKey();
 
     Controls = Bindings::Load(store, kKey, unreadable);
 
@@ -106,8 +106,33 @@ void TForm1::SaveSettings() {
     store.WriteInteger(kKey, "fullscreen", FullScreen);
     store.WriteInteger(kKey, "soundfx", SoundOn);
     store.WriteInteger(kKey, "waitblank", WaitVBlank);
-    store.WriteString(kKey, "Lastpassword", LevelCode);
+    store.WriteString(LastCodeKey(), "Lastpassword", LevelCode);
     store.WriteInteger(kKey, "MusicOn", MusicOn);
     store.WriteInteger(kKey, "Volume", Volume);
     Controls.Save(store, kKey);
+}
+
+std::string TForm1::LastCodeKey() const { return Pack.Levels ? LevelPackKey(Pack.Dir) : kKey; }
+std::string TForm1::HallOfFameKey() const { return Pack.Levels ? LevelPackKey(Pack.Dir) : Scoreboard::HallKey; }
+
+void TForm1::LoadLastCode(std::vector<std::string>& unreadable) {
+    const std::string key = LastCodeKey();
+    const auto code = Machine.Store.ReadString(key, "Lastpassword");
+    if (!code && Machine.Store.ValueExists(key, "Lastpassword")) unreadable.push_back("Lastpassword");
+    LevelCode = code.value_or("");
+}
+
+void TForm1::RestoreLevelPack() {
+    if (!Pack.Levels) {
+        const std::string dir = Machine.Store.ReadString(kKey, LevelPackValue).value_or("");
+        std::string error;
+        if (!dir.empty() && !LoadLevelPack(dir, Pack, error)) {
+            // Told once: the built-in levels are the choice from now on.
+            Machine.Store.WriteString(kKey, LevelPackValue, "");
+            ShowMessage("Level pack not opened...\r\nThe level pack \"" + dir +
+                            "\" cannot be played any more; the built-in levels are played instead.\r\n" + error,
+                        MsgKind::Warning, {MsgButton::OK});
+        }
+    }
+    Check(MainMenu1, "BuiltinLevels1", !Pack.Levels);
 }

@@ -170,6 +170,15 @@ public:
         (void)bindings;
         return false;
     }
+    // Whether ChooseFolder lets the player pick a folder at all.
+    virtual bool ChoosesFolders() const { return false; }
+    // Lets the player pick a folder, opening in `start` (the front end's choice when empty) with
+    // `places` offered beside the folders; empty when the player cancelled.
+    virtual std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& start,
+                                                    const std::vector<std::string>& places) {
+        (void)caption, (void)start, (void)places;
+        return std::nullopt;
+    }
 };
 
 struct Platform {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ShippedFiles.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -14,3 +15,13 @@ std::string ShippedFilesFolder(const std::string& executableDir) {
     if (fs::is_directory(installed / "Data", ec)) return installed.string();
     return here.string();
 }
+
+std::string UserPacksFolder(const char* xdgDataHome, const char* home) {
+    fs::path data;
+    if (xdgDataHome && fs::path(xdgDataHome).is_absolute()) data = xdgDataHome;
+    else if (home && *home) data = fs::path(home) / ".local/share";
+    else return {};
+    return (data / "gorbin/packs").lexically_normal().string();
+}
+
+std::string UserPacksFolder() { return UserPacksFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Where the programs find the files the game ships with: Data/ and the help page.
+// Where the programs find the files the game ships with (Data/ and the help page), and the
+// level packs a player installs.
 #pragma once
 
 #include <string>
@@ -9,3 +10,9 @@
 // still plays. Beside the executable wins, so a build tree never picks up an older installed
 // copy; with neither, the executable's folder, where the game then reports its data missing.
 std::string ShippedFilesFolder(const std::string& executableDir);
+
+// The folder of the level packs installed for the player, one folder a pack:
+// $XDG_DATA_HOME/gorbin/packs, or ~/.local/share/gorbin/packs when XDG_DATA_HOME is unset or
+// not a whole path; empty without a home folder either.
+std::string UserPacksFolder();
+std::string UserPacksFolder(const char* xdgDataHome, const char* home);

@@ -6,9 +6,11 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
 
 #include "app/GameDoor.h"
 #include "app/TForm1.h"
+#include "data/LevelSource.h"
 
 void StartSdl() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -62,4 +64,24 @@ bool DesktopApp::Record(const std::string& file, std::string& error) {
 
 void DesktopApp::FlushRecording() {
     if (recorder_) recorder_->Finish();
+}
+
+void DesktopApp::StartAtLevel(int level) {
+    Window.OnStartedUp = [this, level] {
+        if (door_->Closed()) return;  // start-up failed, and said why
+        if (level >= 1 && level <= door_->LastLevel()) {
+            door_->StartLevel(level);
+            return;
+        }
+        StartRefused = "--start " + std::to_string(level) + ": the levels played run from 1 to " +
+                       std::to_string(door_->LastLevel());
+        std::fprintf(stderr, "gorbin: %s\n", StartRefused.c_str());
+        qtBoxes_.Show(StartRefused, MsgKind::Error, {MsgButton::OK});
+        Window.RequestClose();
+    };
+}
+
+void ShowLevelPackRefused(const std::string& error) {
+    QWidget* parent = nullptr;
+    QtBoxes(parent).Show(LevelPackRefused(error), MsgKind::Error, {MsgButton::OK});
 }

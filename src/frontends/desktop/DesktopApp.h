@@ -22,6 +22,10 @@ class TForm1;
 void StartSdl();
 void StopSdl();
 
+// gorbin --levels DIR with a folder that does not pack: the error box naming the file, line and
+// reason (LoadLevelPack's `error`), before the program ends without starting the game.
+void ShowLevelPackRefused(const std::string& error);
+
 class DesktopApp {
 public:
     // `dataDir` holds the set files; `helpPage` is the shipped help.
@@ -40,6 +44,12 @@ public:
     bool Record(const std::string& file, std::string& error);
     // Writes out what the recording holds so far; the file is complete once the window closed.
     void FlushRecording();
+    // gorbin --start N: once started up, a game at level `level` of the levels played. A level
+    // they lack is told on standard error and in a box, and the window closes; call before the
+    // window is first shown.
+    void StartAtLevel(int level);
+    // Why --start was refused; empty when it was not.
+    std::string StartRefused;
 
 private:
     QWidget* boxParent_ = nullptr;

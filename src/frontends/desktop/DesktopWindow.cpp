@@ -472,6 +472,7 @@ void DesktopWindow::StartUpOnceFramed() {
 void DesktopWindow::StartUp() {
     frameExtra_ = frameGeometry().size() - view_->size();
     door_->Show();
+    if (OnStartedUp) OnStartedUp();
     SyncMenu();
     sinceStart_.start();
     nextDeadlineNs_ = kTickNs;

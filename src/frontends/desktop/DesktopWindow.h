@@ -107,6 +107,8 @@ public:
     void SyncMenu();
     // Told once the window has closed.
     std::function<void()> OnClosed;
+    // Told once the game has started up, before its first tick.
+    std::function<void()> OnStartedUp;
 
     // The zoom: every game pixel a square of `zoom` x `zoom` screen pixels; the game keeps its
     // own sizes. Only zooms whose whole window fits the screen are offered.

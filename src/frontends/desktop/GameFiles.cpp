@@ -20,8 +20,10 @@ bool PrintGameFiles(const GameFiles& files, QString& text) {
     text = QStringLiteral("data       %1%2\n"
                           "help       %3\n"
                           "settings   %4\n"
-                          "snapshots  %5\n")
+                          "snapshots  %5\n"
+                          "packs      %6\n")
                .arg(files.DataDir, found ? QString() : QStringLiteral("  (missing)"), files.HelpPage,
-                    SettingsFilePath(), QDir::current().filePath(QStringLiteral("snapshots")));
+                    SettingsFilePath(), QDir::current().filePath(QStringLiteral("snapshots")),
+                    QFile::decodeName(UserPacksFolder().c_str()));
     return found;
 }

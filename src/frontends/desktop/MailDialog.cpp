@@ -4,6 +4,9 @@
 
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QUrl>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -232,6 +235,28 @@ bool QtForms::ChooseControls(Bindings& bindings) {
     boxParent_ = boxes;
     if (chosen) bindings = dialog.Chosen();
     return chosen;
+}
+
+std::optional<std::string> QtForms::ChooseFolder(const std::string& caption, const std::string& start,
+                                                 const std::vector<std::string>& places) {
+    QFileDialog dialog(&main_, QString::fromLatin1(caption.c_str()), QFile::decodeName(start.c_str()));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    // Qt's own dialog, whose sidebar takes the places; a desktop's native one may not.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    QList<QUrl> sidebar;
+    for (const std::string& place : places) sidebar.push_back(QUrl::fromLocalFile(QFile::decodeName(place.c_str())));
+    for (const QUrl& url : dialog.sidebarUrls())
+        if (!sidebar.contains(url)) sidebar.push_back(url);
+    dialog.setSidebarUrls(sidebar);
+    QWidget* const boxes = boxParent_;
+    boxParent_ = &dialog;
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    boxParent_ = boxes;
+    if (!chosen) return std::nullopt;
+    const std::string dir = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+    if (Recorder) Recorder->FolderChosen(dir);
+    return dir;
 }
 
 // ---- QtMail ------------------------------------------------------------------------------------

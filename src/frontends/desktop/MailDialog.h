@@ -57,6 +57,9 @@ public:
     void ShowModal(MailForm& form) override;
     void Repaint(MailForm& form) override;
     bool ChooseControls(Bindings& bindings) override;
+    bool ChoosesFolders() const override { return true; }
+    std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& start,
+                                            const std::vector<std::string>& places) override;
     ReplayRecorder* Recorder = nullptr;
     Controllers* Pads = nullptr;
 

@@ -88,6 +88,7 @@ void ReplayRecorder::CommandBegins(std::string line) {
 void ReplayRecorder::KeyBegins(int virtualKey) { CommandBegins(KeyLine(virtualKey)); }
 void ReplayRecorder::MenuBegins(const std::string& caption) { CommandBegins("menu " + QuoteWord(caption)); }
 void ReplayRecorder::CloseBegins() { CommandBegins("close"); }
+void ReplayRecorder::StartBegins(int level) { CommandBegins("start " + std::to_string(level)); }
 
 void ReplayRecorder::CommandEnds() {
     if (!frames_.empty()) frames_.pop_back();
@@ -113,6 +114,11 @@ void ReplayRecorder::BoxAnswered(MsgButton button) {
         Append("# a box at start-up was answered " + std::string(MsgButtonName(button)));
     else
         Append(std::string("answer ") + MsgButtonName(button));
+}
+
+// Queued before the command that opens the chooser, as the runner takes it.
+void ReplayRecorder::FolderChosen(const std::string& dir) {
+    InsertBeforeCurrent("folder " + QuoteWord(std::filesystem::absolute(dir).string()));
 }
 
 void ReplayRecorder::StoreRead(const std::string& key, const std::string& name, const StoreValue& value) {

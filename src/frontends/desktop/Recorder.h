@@ -40,11 +40,14 @@ public:
     void KeyBegins(int virtualKey) override;
     void MenuBegins(const std::string& caption) override;
     void CloseBegins() override;
+    void StartBegins(int level) override;
 
     void HeldChange(InputBit bit, bool held) override;
     void FormValue(const std::string& control, const std::string& value);
     void BoxShown();
     void BoxAnswered(MsgButton button);
+    // The folder a folder chooser gave; the replay's chooser gives it again.
+    void FolderChosen(const std::string& dir);
     using StoreValue = std::variant<std::int32_t, std::string>;
     void StoreRead(const std::string& key, const std::string& name, const StoreValue& value);
     void StoreKeyRead(const std::string& key);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // gorbin: the game on the desktop.
 #include <QApplication>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -13,16 +15,17 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: gorbin [--levels DIR] [--record FILE] [--paths] [--version] [--help]\n"
+    "usage: gorbin [--levels DIR] [--start N] [--record FILE] [--paths] [--version] [--help]\n"
     "\n"
     "Plays Gorbins Bad Zezi in a window.\n"
     "\n"
     "  --levels DIR   play the level sources (*.lvl) in DIR in place of the\n"
-    "                 built-in levels\n"
+    "                 built-in levels, for this run\n"
+    "  --start N      start a game at once, at level N of the levels played\n"
     "  --record FILE  write the game you play into FILE as a script that\n"
     "                 gorbin-headless plays again, frame for frame\n"
     "  --paths        print where the game finds its data and help page and where it\n"
-    "                 keeps settings and snapshots, then exit\n"
+    "                 keeps settings, snapshots and level packs, then exit\n"
     "  --version      print the version and exit\n"
     "  -h, --help     print this help and exit\n"
     "\n"
@@ -32,6 +35,7 @@ struct CommandLine {
     bool Help = false, Version = false, Paths = false;
     std::optional<std::string> Record;
     std::string LevelsDir;  // empty: the built-in levels
+    std::optional<int> StartLevel;
     std::string Error;  // what was wrong with the command line; empty when nothing
 };
 
@@ -49,6 +53,12 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         } else if (arg == "--levels") {
             if (i + 1 < argc) line.LevelsDir = argv[++i];
             else line.Error = "--levels needs a folder";
+        } else if (arg == "--start") {
+            int level = 0;
+            const char* v = i + 1 < argc ? argv[++i] : "";
+            const auto [end, ec] = std::from_chars(v, v + std::strlen(v), level);
+            if (ec != std::errc() || *end || level < 1) line.Error = "--start needs a level number from 1";
+            else line.StartLevel = level;
         } else if (arg.starts_with("-")) line.Error = "unknown option " + arg;
         else line.Error = "unexpected argument " + arg;
     }
@@ -91,6 +101,11 @@ int main(int argc, char** argv) {
     LevelPack pack;
     if (std::string error; !line.LevelsDir.empty() && !LoadLevelPack(line.LevelsDir, pack, error)) {
         std::fprintf(stderr, "gorbin: %s\n", error.c_str());
+        if (HasDisplay()) {
+            QApplication app(argc, argv);
+            QApplication::setApplicationName(TForm1::ApplicationTitle);
+            ShowLevelPackRefused(error);
+        }
         return 1;
     }
     if (!HasDisplay()) {
@@ -111,12 +126,14 @@ int main(int argc, char** argv) {
         // gorbin --record FILE: the run goes into FILE as a script that gorbin-headless replays.
         std::string error;
         if (line.Record) game.Record(*line.Record, error);
+        if (line.StartLevel) game.StartAtLevel(*line.StartLevel);
         if (!error.empty()) {
             std::fprintf(stderr, "gorbin: %s\n", error.c_str());
             status = 2;
         } else {
             game.Window.show();
             status = app.exec();
+            if (!game.StartRefused.empty()) status = 1;
         }
     }
     StopSdl();

@@ -52,5 +52,14 @@ void ScriptedForms::ShowModal(MailForm& form) {
     Showing = outer;
 }
 
+std::optional<std::string> ScriptedForms::ChooseFolder(const std::string& caption, const std::string& start,
+                                                       const std::vector<std::string>& places) {
+    FolderChoosers.push_back({caption, start, places});
+    if (Folders.empty()) return std::nullopt;
+    std::string chosen = std::move(Folders.front());
+    Folders.pop_front();
+    return chosen;
+}
+
 HeadlessPlatform::HeadlessPlatform(std::string dataDir)
     : Machine{Window, Boxes, Sound, Store, Desktop, std::move(dataDir), std::nullopt, Mail, Forms} {}

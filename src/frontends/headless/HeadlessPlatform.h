@@ -94,6 +94,18 @@ public:
     // A window the driver leaves open is closed as the system would close it.
     void ShowModal(MailForm& form) override;
     void Repaint(MailForm&) override {}
+
+    // Folder choosers take these answers one each, oldest first; with none left the player
+    // cancels. Each chooser's opening folder and places are kept, oldest first.
+    std::deque<std::string> Folders;
+    struct FolderChooser {
+        std::string Caption, Start;
+        std::vector<std::string> Places;
+    };
+    std::vector<FolderChooser> FolderChoosers;
+    bool ChoosesFolders() const override { return true; }
+    std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& start,
+                                            const std::vector<std::string>& places) override;
 };
 
 class HeadlessPlatform {

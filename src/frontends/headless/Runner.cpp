@@ -174,6 +174,7 @@ public:
                 if (boxOpen && c.Answer) openBoxes_.back() = c.Answer;
                 else platform_.Boxes.Answers.push_back(c.Answer);
                 break;
+            case V::Folder: platform_.Forms.Folders.push_back(c.Text); break;
             case V::Lag: lag_ = int(c.Count); break;
             case V::Store: WriteStore(c); break;
             case V::Seed:
@@ -184,7 +185,7 @@ public:
                 platform_.Window.RequestClose();
                 break;
             case V::Start:
-                door_->StartGameAt(std::uint32_t(2 * (c.Count - 1)));
+                door_->StartLevel(int(c.Count));
                 break;
             case V::Form: EnterMailValue(*form, c.Control, c.Value); break;
             case V::Click: ClickMailControl(*form, c.Control); break;

@@ -148,6 +148,12 @@ bool ParseScriptLine(const std::string& line, ScriptCommand& out, std::string& e
         error = "seed: not a number from 0 to 18446744073709551615: " + s;
         return false;
     }
+    if (verb == "folder") {
+        out.What = V::Folder;
+        if (!wantArgs(1, 1)) return false;
+        out.Text = arg(0);
+        return true;
+    }
     if (verb == "levels") {
         out.What = V::Levels;
         if (!wantArgs(1, 1)) return false;

@@ -15,7 +15,7 @@ struct ScriptCommand {
     enum class Verb {
         Nothing,  // blank line or comment
         Tick, Hold, Release, Key, Menu, Answer, Lag, Store, Close, Start, Dump, Screenshot,
-        Form, Click,
+        Form, Click, Folder,
         Seed, Preset, Levels,  // only at the head of a script, before the game starts
     };
     Verb What = Verb::Nothing;
@@ -23,7 +23,7 @@ struct ScriptCommand {
     std::uint64_t Seed = 0;              // seed
     std::vector<InputBit> Keys;          // hold, release
     int KeyCode = 0;                     // key
-    std::string Text;                    // menu caption, screenshot file, levels folder
+    std::string Text;                    // menu caption, screenshot file, levels or chosen folder
     std::optional<MsgButton> Answer;     // answer; empty for "answer later"
     std::string StoreKey, StoreName;     // store, preset
     bool KeyOnly = false;                // preset of a key without values
