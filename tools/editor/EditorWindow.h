@@ -18,6 +18,9 @@
 
 #include "LevelDocument.h"
 #include "LevelPicture.h"
+#include "LevelTrial.h"
+#include "PackEditing.h"
+#include "PackList.h"
 
 // One level drawn as the game shows it, twice the size, with the grid and the floor over it.
 class LevelView : public QWidget {
@@ -53,12 +56,6 @@ private:
     int strokeRow_ = -1, strokeColumn_ = -1;
 };
 
-struct PackLevel {
-    std::string Path;
-    LevelDocument Document;
-    std::unique_ptr<QUndoStack> Changes;
-};
-
 class EditorWindow : public QMainWindow {
 public:
     explicit EditorWindow(const std::string& dataDir);
@@ -69,7 +66,7 @@ public:
     // Writes every changed level back to its file; false with the reason when one fails.
     bool SaveAll(std::string& error);
 
-    const std::vector<PackLevel>& Levels() const { return levels_; }
+    const PackLevels& Levels() const { return levels_; }
     QListWidget& LevelList() { return *list_; }
     LevelView& View() { return *view_; }
     // The cell values to paint with, in the order of PaletteValues().
@@ -82,6 +79,27 @@ public:
     // What the player would meet in the level shown, kept up to date with every change.
     QListWidget& Problems() { return *problems_; }
 
+    // The pack (EditorWindowPack.cpp). Its changes are undone with the group's actions: a pack
+    // change makes its stack the active one, a change to the level shown or the choice of
+    // another level that level's. False with the reason when a change is refused.
+    QUndoStack& PackChanges() { return packChanges_; }
+    bool AddLevel(bool copy, std::string& error);
+    bool DeleteLevel(std::string& error);
+    void MoveLevel(int from, int to);
+    void NewPack();
+    bool SavePackAs(const std::string& dir, std::string& error);
+    // Unsaved changes to the pack or any of its levels.
+    bool Modified() const;
+    // Asks whether to save unsaved changes; false when the player cancels or the save fails.
+    bool MayDropChanges();
+    TestPlay& Trial() { return trial_; }
+    BotCheck& Bot() { return *bot_; }
+    bool StartTestPlay(std::string& error);
+    bool StartBotCheck(std::string& error);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     PackLevel* Current();
     void ShowLevel(int row);
@@ -89,11 +107,26 @@ private:
     void Refresh();
     void PaintCell(int row, int column, Qt::MouseButton button, bool start);
     void ChangeByte(int field, int value);
+    void AddPackActions();
+    // Save, or Save Pack As for a pack without a folder; false when not saved.
+    bool Save();
+    bool SaveAsChosenFolder();
+    void OpenChosen(bool folder);
+    // Follows a level's changes with its picture in the list and the window's modified mark.
+    void Track(PackLevel& level);
+    void PackChanged(int current);
+    void ShowPack(PackLevels levels, const std::string& dir, const QString& title);
+    void UpdateTitle();
 
     std::string dataDir_;
-    std::vector<PackLevel> levels_;
+    PackLevels levels_;
     QUndoGroup undo_;
-    QListWidget* list_;
+    PackFolder folder_;
+    QUndoStack packChanges_;
+    QString title_;
+    TestPlay trial_;
+    BotCheck* bot_;
+    PackList* list_;
     LevelView* view_;
     QListWidget* palette_;
     QAction* fill_;
