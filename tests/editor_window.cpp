@@ -9,22 +9,15 @@
 #include <filesystem>
 #include <string>
 
+#include "EditorTesting.h"
 #include "EditorWindow.h"
 #include "TestFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-const std::string kShippedLevels = (fs::path(GORBIN_TEST_DIR) / ".." / "assets" / "levels").string();
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "gorbin-editor-tests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: at exit it would outlive what Qt's test mouse hangs on it.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+using editor_testing::App;
+using editor_testing::kShippedLevels;
 
 // The colour the view shows at a surface pixel (the view draws at 2x).
 QRgb At(const QImage& picture, int x, int y) { return picture.pixel(x * LevelView::Zoom + 1, y * LevelView::Zoom + 1); }

@@ -134,4 +134,7 @@ private:
     QListWidget* problems_;
     int palettetheme_ = -1;
     int stroke_ = 0;
+    // What follows the undo stacks' signals; it goes first, before the stacks that emit them
+    // as they are destroyed.
+    QObject stackWatch_;
 };

@@ -26,8 +26,8 @@ QMenu* MenuTitled(QMenuBar* bar, const QString& title) {
 void EditorWindow::AddPackActions() {
     undo_.addStack(&packChanges_);
     // Undo acts on what changed last: the pack, or the level shown (see Track).
-    connect(&packChanges_, &QUndoStack::indexChanged, this, [this] { undo_.setActiveStack(&packChanges_); });
-    connect(&packChanges_, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
+    connect(&packChanges_, &QUndoStack::indexChanged, &stackWatch_, [this] { undo_.setActiveStack(&packChanges_); });
+    connect(&packChanges_, &QUndoStack::cleanChanged, &stackWatch_, [this] { UpdateTitle(); });
     list_->OnMove = [this](int from, int to) { MoveLevel(from, to); };
 
     auto tell = [this](bool done, const std::string& error) {
@@ -102,11 +102,11 @@ void EditorWindow::Track(PackLevel& level) {
     QUndoStack* changes = level.Changes.get();
     const PackLevel* which = &level;
     undo_.addStack(changes);
-    connect(changes, &QUndoStack::indexChanged, this, [this, changes, which] {
+    connect(changes, &QUndoStack::indexChanged, &stackWatch_, [this, changes, which] {
         undo_.setActiveStack(changes);
         list_->LevelChanged(which);
     });
-    connect(changes, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
+    connect(changes, &QUndoStack::cleanChanged, &stackWatch_, [this] { UpdateTitle(); });
 }
 
 void EditorWindow::ShowPack(PackLevels levels, const std::string& dir, const QString& title) {

@@ -28,10 +28,9 @@ public:
     // Draws the pictures of changed levels now.
     void RedrawChanged();
 
-    // A level was dropped at another place (both in the order before the move).
+    // A level was dropped at another place: `to` is its place after the move.
     std::function<void(int from, int to)> OnMove;
-
-protected:
+    // Public for the tests, as Qt hands a drop only to the target of a real drag.
     void dropEvent(QDropEvent* event) override;
 
 private:
