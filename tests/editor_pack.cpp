@@ -217,10 +217,10 @@ TEST(EditorPack, TheListShowsEachLevelSmallAndFollowsItsChanges) {
     EXPECT_LT(std::abs(qGray(small.pixel(30, 40)) - qGray(second.pixel(30, 40))), 40);
 
     pack.window.Theme().setValue(2);
-    QTRY_VERIFY(picture(1) != second);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picture(1) != second; }));
     EXPECT_EQ(picture(0), first);
     pack.window.Changes().undo();
-    QTRY_COMPARE(picture(1), second);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picture(1) == second; }));
 }
 
 TEST(EditorPack, SavingARenamedOrderGivesTheGameTheLevelsInThatOrder) {
@@ -267,19 +267,27 @@ TEST(EditorPack, SavingARenamedOrderGivesTheGameTheLevelsInThatOrder) {
     EXPECT_EQ(pack.window.Levels().size(), 4u);
 }
 
-TEST(EditorPack, ASaveThatCannotFinishPutsEveryFileBack) {
+TEST(EditorPack, ASaveKeepsNamesInOrderAndPutsEveryFileBackWhenItCannotFinish) {
     EditedPack pack({{"001.lvl", "a.lvl"}, {"002.lvl", "b.lvl"}});
-    pack.window.MoveLevel(1, 0);
+    // Names already in play order are kept.
     pack.Choose(1);
     pack.window.TimeLimit().setValue(7);
+    std::string error;
+    ASSERT_TRUE(pack.window.SaveAll(error)) << error;
+    EXPECT_EQ(FolderNames(pack.dir), (std::set<std::string>{"a.lvl", "b.lvl"}));
+    const std::string b = test_files::ReadAll(fs::path(pack.dir) / "b.lvl");
+    EXPECT_EQ(Record(b), PackLevelRecord(pack.window.Levels()[1].Document.ToRecord()));
+
+    pack.window.MoveLevel(1, 0);
+    pack.Choose(1);
+    pack.window.TimeLimit().setValue(8);
     // A file that came into the folder after it was opened stands where b.lvl must go.
     test_files::WriteAll(fs::path(pack.dir) / "001-b.lvl", "not the editor's");
-    std::string error;
     EXPECT_FALSE(pack.window.SaveAll(error));
     EXPECT_EQ(error, (fs::path(pack.dir) / "001-b.lvl").string() + " is in the way: it is not one of the pack's levels");
     EXPECT_EQ(FolderNames(pack.dir), (std::set<std::string>{"a.lvl", "b.lvl", "001-b.lvl"}));
     EXPECT_EQ(test_files::ReadAll(fs::path(pack.dir) / "a.lvl"), Shipped("001.lvl"));
-    EXPECT_EQ(test_files::ReadAll(fs::path(pack.dir) / "b.lvl"), Shipped("002.lvl"));
+    EXPECT_EQ(test_files::ReadAll(fs::path(pack.dir) / "b.lvl"), b);
     EXPECT_TRUE(pack.window.isWindowModified());
 
     fs::remove(fs::path(pack.dir) / "001-b.lvl");
@@ -360,7 +368,7 @@ TEST(EditorPack, TestPlayStartsTheGameOnThePackAsItStands) {
     pack.window.Theme().setValue(4);  // not saved
     std::string error;
     ASSERT_TRUE(pack.window.StartTestPlay(error)) << error;
-    QTRY_VERIFY_WITH_TIMEOUT(fs::exists(out), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(out); }, 10000));
     const std::string temp = pack.window.Trial().LastFolder().toStdString();
     EXPECT_EQ(test_files::ReadAll(out), "--levels\n" + temp + "\n--start\n2\n");
     EXPECT_EQ(PackFolderBytes(temp), Packed(pack.window.Levels()));
@@ -388,7 +396,7 @@ TEST(EditorPack, TheBotChecksALevelInTheBackground) {
     std::string error;
     ASSERT_TRUE(pack.window.StartBotCheck(error)) << error;
     EXPECT_TRUE(bot.Running());
-    QTRY_VERIFY_WITH_TIMEOUT(ticksAtEnd >= 0, 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticksAtEnd >= 0; }, 60000));
     // The window went on while the bot played.
     EXPECT_GT(ticksAtEnd, 0);
 
@@ -448,7 +456,7 @@ TEST(EditorPack, ABotThatFailsOrIsCancelledIsSaidSo) {
         std::string error;
         ASSERT_TRUE(pack.window.StartBotCheck(error)) << error;
         if (c.Cancel) bot.CancelButton().click();
-        QTRY_VERIFY_WITH_TIMEOUT(ended, 20000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 20000));
         EXPECT_EQ(bot.Summary().text().toStdString(), c.Summary);
         EXPECT_FALSE(bot.CancelButton().isEnabled());
     }

@@ -168,7 +168,6 @@ void BotCheck::ReadResults() {
         results_->item(row, Result)->setForeground(won ? QColor(0, 128, 0) : QColor(192, 0, 0));
         progress_->setValue(row + 1);
         ShowSummary();
-        if (OnResult) OnResult();
     }
 }
 

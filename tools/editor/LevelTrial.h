@@ -57,8 +57,8 @@ public:
     // "Level N: won 7 of 8", or what went wrong.
     QLabel& Summary() { return *summary_; }
     QPushButton& CancelButton() { return *cancel_; }
-    // A seed's result came in; the run ended (finished, failed or cancelled).
-    std::function<void()> OnResult, OnEnd;
+    // The run ended: finished, failed or cancelled.
+    std::function<void()> OnEnd;
 
 private:
     void ReadResults();

@@ -117,9 +117,10 @@ private:
 // A level's place in the pack as the front of its file name: "001" to "120".
 std::string PlaceName(int place);
 
-// The file names that put the levels of `folder` in play order: the names they have when
-// those already sort in that order, else each name with its place in front ("003-arrow.lvl"),
-// keeping the rest of the name.
+// The file names in `dir` that put the levels in play order: the names they have when all
+// have their file there and the names already sort in that order, else each name with its
+// place in front in place of any number it had ("003-arrow.lvl" from "arrow.lvl" or
+// "7-arrow.lvl"); a new level is just its place ("004.lvl").
 std::vector<std::string> PackFileNames(const PackLevels& levels, const std::string& dir);
 
 // Writes the changed and new levels into the pack's folder under PackFileNames, renaming the
