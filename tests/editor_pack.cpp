@@ -443,7 +443,7 @@ TEST(EditorPack, ABotThatFailsOrIsCancelledIsSaidSo) {
         {"echo 'gorbin-bot: no level 3: the last is 1' >&2; exit 2", false,
          "The bot failed (exit status 2): gorbin-bot: no level 3: the last is 1"},
         {"kill -SEGV $$", false, "The bot failed (it crashed): it said nothing"},
-        {"sleep 30", true, "Level 1: cancelled after 0 of 8 seeds (won 0)"},
+        {"exec sleep 30", true, "Level 1: cancelled after 0 of 8 seeds (won 0)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Script);

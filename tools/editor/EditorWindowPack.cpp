@@ -34,7 +34,9 @@ void EditorWindow::AddPackActions() {
         if (!done) QMessageBox::warning(this, kTitle, QString::fromStdString(error));
     };
     QMenu* file = MenuTitled(menuBar(), "&File");
-    QAction* save = file->actions().value(0);
+    QAction* save = nullptr;
+    for (QAction* action : file->actions())
+        if (action->text() == "&Save") save = action;
     auto* newPack = new QAction("&New Pack", this);
     connect(newPack, &QAction::triggered, this, [this] {
         if (MayDropChanges()) NewPack();
