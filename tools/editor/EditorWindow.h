@@ -63,7 +63,8 @@ public:
     // the status bar and returned in `error` when a source cannot be read or the packer refuses it.
     bool Open(const std::string& path, std::string& error);
 
-    // Writes every changed level back to its file; false with the reason when one fails.
+    // Writes every changed level back to its file and renames the pack's files into its play
+    // order (SavePack); false with the reason when that fails, or when the pack has no folder yet.
     bool SaveAll(std::string& error);
 
     const PackLevels& Levels() const { return levels_; }
