@@ -7,6 +7,9 @@
 
 PackList::PackList(const std::string& dataDir, QWidget* parent) : QListWidget(parent), dataDir_(dataDir) {
     setIconSize(QSize(ThumbnailWidth, ThumbnailHeight));
+    // Room for a picture and a name such as "001-arrow.lvl" beside it.
+    setMinimumWidth(ThumbnailWidth + 120);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setDragDropMode(QAbstractItemView::InternalMove);
     setDefaultDropAction(Qt::MoveAction);
     // A stroke changes its level many times; its picture is drawn once the stroke rests.
