@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the level editor's tests share.
+// What the level editor's tests share: the one application object and the shipped levels.
 #pragma once
 
 #include <QApplication>
 
-// The one application object of the test program, made on first use.
-inline QApplication& EditorApp() {
+#include <filesystem>
+#include <string>
+
+namespace editor_testing {
+
+inline const std::string kShippedLevels =
+    (std::filesystem::path(GORBIN_TEST_DIR) / ".." / "assets" / "levels").string();
+
+inline QApplication& App() {
     static int argc = 1;
     static char name[] = "gorbin-editor-tests";
     static char* argv[] = {name, nullptr};
@@ -13,3 +20,5 @@ inline QApplication& EditorApp() {
     static QApplication* app = new QApplication(argc, argv);
     return *app;
 }
+
+}  // namespace editor_testing

@@ -72,7 +72,7 @@ struct EnemyLevel {
         QTest::mouseRelease(&view, Qt::LeftButton, keys, LevelView::SurfacePoint(through.back().x(), through.back().y()));
     }
 
-    QApplication& app = EditorApp();  // before the window
+    QApplication& app = editor_testing::App();  // before the window
     std::string dir;
     EditorWindow window{GORBIN_DATA_DIR};
 };

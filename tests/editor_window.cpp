@@ -16,9 +16,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-const std::string kShippedLevels = (fs::path(GORBIN_TEST_DIR) / ".." / "assets" / "levels").string();
-
-QApplication& App() { return EditorApp(); }
+using editor_testing::App;
+using editor_testing::kShippedLevels;
 
 // The colour the view shows at a surface pixel (the view draws at 2x).
 QRgb At(const QImage& picture, int x, int y) { return picture.pixel(x * LevelView::Zoom + 1, y * LevelView::Zoom + 1); }

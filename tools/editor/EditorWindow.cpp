@@ -142,8 +142,8 @@ EditorWindow::EditorWindow(const std::string& dataDir) : dataDir_(dataDir) {
     setWindowTitle("gorbin-editor");
     auto* centre = new QWidget(this);
     auto* layout = new QHBoxLayout(centre);
-    list_ = new QListWidget(centre);
-    list_->setMaximumWidth(160);
+    list_ = new PackList(dataDir, centre);
+    list_->setMaximumWidth(200);
     view_ = new LevelView(dataDir, centre);
     view_->OnCell = [this](int row, int column, Qt::MouseButton button, bool start) {
         PaintCell(row, column, button, start);
@@ -197,10 +197,7 @@ EditorWindow::EditorWindow(const std::string& dataDir) : dataDir_(dataDir) {
     addDockWidget(Qt::RightDockWidgetArea, enemyDock);
 
     QMenu* file = menuBar()->addMenu("&File");
-    QAction* save = file->addAction("&Save", this, [this] {
-        std::string error;
-        if (!SaveAll(error)) QMessageBox::warning(this, "gorbin-editor", QString::fromStdString(error));
-    });
+    QAction* save = file->addAction("&Save", this, [this] { Save(); });
     save->setShortcut(QKeySequence::Save);
     QMenu* edit = menuBar()->addMenu("&Edit");
     QAction* undo = undo_.createUndoAction(this);
@@ -220,7 +217,7 @@ EditorWindow::EditorWindow(const std::string& dataDir) : dataDir_(dataDir) {
     paint->setChecked(true);
 
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { ShowLevel(row); });
-    ShowLevel(-1);
+    AddPackActions();  // and starts a new pack
 }
 
 PackLevel* EditorWindow::Current() {
@@ -302,14 +299,23 @@ void EditorWindow::ChangeByte(int field, int value) {
 }
 
 bool EditorWindow::SaveAll(std::string& error) {
-    for (PackLevel& level : levels_) {
-        if (level.Changes->isClean()) continue;
-        if (!WriteFileBytes(level.Path, level.Document.Save())) {
+    // A level file opened alone is saved in place while the pack is just that level.
+    if (folder_.Dir.empty() && levels_.size() == 1 && !levels_[0].Path.empty()) {
+        PackLevel& level = levels_[0];
+        if (!level.Changes->isClean() && !WriteFileBytes(level.Path, level.Document.Save())) {
             error = "cannot write " + level.Path;
             return false;
         }
         level.Changes->setClean();
+    } else if (folder_.Dir.empty()) {
+        error = "the pack has no folder yet: save it with Save Pack As";
+        return false;
+    } else if (!SavePack(levels_, folder_, error)) {
+        return false;
     }
+    packChanges_.setClean();
+    list_->Fill(levels_, list_->currentRow());
+    UpdateTitle();
     return true;
 }
 
@@ -317,31 +323,21 @@ bool EditorWindow::Open(const std::string& path, std::string& error) {
     namespace fs = std::filesystem;
     std::vector<std::string> files{path};
     std::error_code ec;
-    if (fs::is_directory(path, ec) && !LevelSourceFiles(path, files, error)) {
+    const bool folder = fs::is_directory(path, ec);
+    if (folder && !LevelSourceFiles(path, files, error)) {
         statusBar()->showMessage(QString::fromStdString(error));
         return false;
     }
-    std::vector<PackLevel> levels;
-    bool read = true;
+    PackLevels levels;
     for (const std::string& file : files) {
         std::string text;
-        PackLevel& level = levels.emplace_back();
-        level.Path = file;
-        level.Changes = std::make_unique<QUndoStack>(this);
-        read = ReadFileBytes(level.Path, text, &error) && level.Document.Load(level.Path, text, error);
-        if (!read) break;
+        LevelDocument document;
+        if (!ReadFileBytes(file, text, &error) || !document.Load(file, text, error)) {
+            statusBar()->showMessage(QString::fromStdString(error));
+            return false;
+        }
+        levels.Insert(int(levels.size()), MakePackLevel(file, document));
     }
-    if (!read) {
-        statusBar()->showMessage(QString::fromStdString(error));
-        return false;
-    }
-    list_->setCurrentRow(-1);
-    levels_ = std::move(levels);
-    list_->clear();
-    for (const PackLevel& level : levels_) undo_.addStack(level.Changes.get());
-    for (const PackLevel& level : levels_)
-        list_->addItem(QString::fromStdString(fs::path(level.Path).filename().string()));
-    list_->setCurrentRow(0);
-    setWindowTitle(QString::fromStdString(path) + " - gorbin-editor");
+    ShowPack(std::move(levels), folder ? path : std::string(), QString::fromStdString(path));
     return true;
 }

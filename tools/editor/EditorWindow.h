@@ -19,6 +19,9 @@
 #include "EnemyPanel.h"
 #include "LevelDocument.h"
 #include "LevelPicture.h"
+#include "LevelTrial.h"
+#include "PackEditing.h"
+#include "PackList.h"
 
 // One level drawn as the game shows it, twice the size, with the grid and the floor over it.
 class LevelView : public QWidget {
@@ -69,12 +72,6 @@ private:
     QPoint grip_;  // from the taken enemy's corner to the mouse, in surface pixels
 };
 
-struct PackLevel {
-    std::string Path;
-    LevelDocument Document;
-    std::unique_ptr<QUndoStack> Changes;
-};
-
 class EditorWindow : public QMainWindow {
 public:
     explicit EditorWindow(const std::string& dataDir);
@@ -82,10 +79,11 @@ public:
     // the status bar and returned in `error` when a source cannot be read or the packer refuses it.
     bool Open(const std::string& path, std::string& error);
 
-    // Writes every changed level back to its file; false with the reason when one fails.
+    // Writes every changed level back to its file and renames the pack's files into its play
+    // order (SavePack); false with the reason when that fails, or when the pack has no folder yet.
     bool SaveAll(std::string& error);
 
-    const std::vector<PackLevel>& Levels() const { return levels_; }
+    const PackLevels& Levels() const { return levels_; }
     QListWidget& LevelList() { return *list_; }
     LevelView& View() { return *view_; }
     // The cell values to paint with, in the order of PaletteValues().
@@ -99,6 +97,27 @@ public:
     QListWidget& Problems() { return *problems_; }
     EnemyPanel& Enemies() { return *enemies_; }
 
+    // The pack (EditorWindowPack.cpp). Its changes are undone with the group's actions: a pack
+    // change makes its stack the active one, a change to the level shown or the choice of
+    // another level that level's. False with the reason when a change is refused.
+    QUndoStack& PackChanges() { return packChanges_; }
+    bool AddLevel(bool copy, std::string& error);
+    bool DeleteLevel(std::string& error);
+    void MoveLevel(int from, int to);
+    void NewPack();
+    bool SavePackAs(const std::string& dir, std::string& error);
+    // Unsaved changes to the pack or any of its levels.
+    bool Modified() const;
+    // Asks whether to save unsaved changes; false when the player cancels or the save fails.
+    bool MayDropChanges();
+    TestPlay& Trial() { return trial_; }
+    BotCheck& Bot() { return *bot_; }
+    bool StartTestPlay(std::string& error);
+    bool StartBotCheck(std::string& error);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     PackLevel* Current();
     void ShowLevel(int row);
@@ -106,11 +125,26 @@ private:
     void Refresh();
     void PaintCell(int row, int column, Qt::MouseButton button, bool start);
     void ChangeByte(int field, int value);
+    void AddPackActions();
+    // Save, or Save Pack As for a pack without a folder; false when not saved.
+    bool Save();
+    bool SaveAsChosenFolder();
+    void OpenChosen(bool folder);
+    // Follows a level's changes with its picture in the list and the window's modified mark.
+    void Track(PackLevel& level);
+    void PackChanged(int current);
+    void ShowPack(PackLevels levels, const std::string& dir, const QString& title);
+    void UpdateTitle();
 
     std::string dataDir_;
-    std::vector<PackLevel> levels_;
+    PackLevels levels_;
     QUndoGroup undo_;
-    QListWidget* list_;
+    PackFolder folder_;
+    QUndoStack packChanges_;
+    QString title_;
+    TestPlay trial_;
+    BotCheck* bot_;
+    PackList* list_;
     LevelView* view_;
     QListWidget* palette_;
     QAction* fill_;
@@ -120,4 +154,7 @@ private:
     int drag_ = 0;
     int palettetheme_ = -1;
     int stroke_ = 0;
+    // What follows the undo stacks' signals; it goes first, before the stacks that emit them
+    // as they are destroyed.
+    QObject stackWatch_;
 };
