@@ -364,15 +364,26 @@ TEST(EditorPack, TestPlayStartsTheGameOnThePackAsItStands) {
     test_files::Scratch scratch;
     const std::string out = (scratch.Dir() / "arguments").string();
     pack.window.Trial().Program = QString::fromStdString(ArgumentWriter(scratch, out));
+    const std::string temp = (scratch.Dir() / "test-play").string();
+    pack.window.Trial().Folder = QString::fromStdString(temp);
     pack.Choose(1);
     pack.window.Theme().setValue(4);  // not saved
     std::string error;
     ASSERT_TRUE(pack.window.StartTestPlay(error)) << error;
     ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(out); }, 10000));
-    const std::string temp = pack.window.Trial().LastFolder().toStdString();
     EXPECT_EQ(test_files::ReadAll(out), "--levels\n" + temp + "\n--start\n2\n");
     EXPECT_EQ(PackFolderBytes(temp), Packed(pack.window.Levels()));
     EXPECT_NE(PackFolderBytes(temp), PackFolderBytes(pack.dir));
+
+    // The next test play rewrites the same folder: a level deleted since is gone from it too.
+    fs::remove(out);
+    pack.Choose(2), pack.Action("De&lete Level").trigger();
+    pack.Choose(1);
+    ASSERT_EQ(pack.window.Levels().size(), 2u);
+    ASSERT_TRUE(pack.window.StartTestPlay(error)) << error;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(out); }, 10000));
+    EXPECT_EQ(test_files::ReadAll(out), "--levels\n" + temp + "\n--start\n2\n");
+    EXPECT_EQ(PackFolderBytes(temp), Packed(pack.window.Levels()));
 
     // No game to start is said so.
     pack.window.Trial().Program.clear();

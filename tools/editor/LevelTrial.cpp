@@ -58,13 +58,22 @@ bool TestPlay::Start(const PackLevels& levels, int place, std::string& error) {
         error = NotFound("The game (gorbin)");
         return false;
     }
-    std::unique_ptr<QTemporaryDir> folder = TrialFolder(levels, error);
-    if (!folder) return false;
-    if (!QProcess::startDetached(Program, {"--levels", folder->path(), "--start", QString::number(place)})) {
+    QDir folder(Folder);
+    if (!folder.mkpath(".")) {
+        error = "cannot make the folder " + Folder.toStdString();
+        return false;
+    }
+    // The last test play's levels go, so a pack that lost levels does not get them back.
+    for (const QString& old : folder.entryList({"*.lvl"}, QDir::Files))
+        if (!folder.remove(old)) {
+            error = "cannot remove " + folder.filePath(old).toStdString();
+            return false;
+        }
+    if (!WriteTrialPack(levels, Folder, error)) return false;
+    if (!QProcess::startDetached(Program, {"--levels", Folder, "--start", QString::number(place)})) {
         error = "cannot start the game " + Program.toStdString();
         return false;
     }
-    folders_.push_back(std::move(folder));
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -27,15 +28,14 @@ QString FindGameProgram(const QString& name);
 bool WriteTrialPack(const PackLevels& levels, const QString& dir, std::string& error);
 
 // Starts the game on the pack from level `place` (from 1), on its own: it runs on when the
-// editor closes. Each start has a folder of its own, kept while the editor runs.
+// editor closes. Every start rewrites one folder: the game packs the levels as it starts, and
+// keeps one hall of fame a pack folder, so test plays share one table instead of leaving a new
+// one in the player's settings each time.
 class TestPlay {
 public:
     QString Program = FindGameProgram("gorbin");
+    QString Folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/gorbin-editor/test-play";
     bool Start(const PackLevels& levels, int place, std::string& error);
-    QString LastFolder() const { return folders_.empty() ? QString() : folders_.back()->path(); }
-
-private:
-    std::vector<std::unique_ptr<QTemporaryDir>> folders_;
 };
 
 // Plays one level with the bot over seeds 1 to K in the background, and shows per seed whether
