@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -178,6 +179,7 @@ EditorWindow::EditorWindow(const std::string& dataDir) : dataDir_(dataDir) {
     time_ = spin("Time limit", LevelByteCommand::Time);
     power_ = spin("Power setting", LevelByteCommand::Power);
     theme_ = spin("Theme", LevelByteCommand::Theme);
+    side->setMaximumWidth(260);
     problems_ = new QListWidget(side);
     problems_->setWordWrap(true);
     sideLayout->addWidget(palette_);
@@ -186,14 +188,22 @@ EditorWindow::EditorWindow(const std::string& dataDir) : dataDir_(dataDir) {
     sideLayout->addWidget(problems_);
 
     layout->addWidget(list_);
-    layout->addWidget(view_);
+    layout->addWidget(view_, 0, Qt::AlignTop);
     layout->addWidget(side);
     setCentralWidget(centre);
     auto* enemyDock = new QDockWidget("Enemies", this);
     enemyDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     enemies_ = new EnemyPanel(enemyDock);
     enemies_->OnSelected = [this](int record) { view_->SelectEnemy(record); };
-    enemyDock->setWidget(enemies_);
+    // A record of many values scrolls rather than squeezing its labels when the bot's dock
+    // shares the side.
+    auto* enemyScroll = new QScrollArea(enemyDock);
+    enemyScroll->setWidgetResizable(true);
+    enemyScroll->setFrameShape(QFrame::NoFrame);
+    enemyScroll->setWidget(enemies_);
+    enemyScroll->setMinimumWidth(340);
+    enemyScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    enemyDock->setWidget(enemyScroll);
     addDockWidget(Qt::RightDockWidgetArea, enemyDock);
 
     QMenu* file = menuBar()->addMenu("&File");

@@ -49,6 +49,8 @@ EnemyPanel::EnemyPanel(QWidget* parent) : QWidget(parent) {
     values_ = new QWidget(this);
     valuesLayout_ = new QFormLayout(values_);
     valuesLayout_->setContentsMargins(0, 0, 0, 0);
+    // A long name gets its field on the line below rather than a squeezed, cut-off label.
+    valuesLayout_->setRowWrapPolicy(QFormLayout::WrapLongRows);
     layout->addWidget(values_);
     layout->addStretch();
 
@@ -166,9 +168,7 @@ void EnemyPanel::BuildEditors(const EnemyRecordMeaning* meaning) {
             });
             editor = choice;
         }
-        auto* label = new QLabel(QString::fromUtf8(what.Name), values_);
-        label->setWordWrap(true);
-        valuesLayout_->addRow(label, editor);
+        valuesLayout_->addRow(new QLabel(QString::fromUtf8(what.Name), values_), editor);
         editors_.push_back(editor);
     }
 }
