@@ -101,11 +101,22 @@ TEST(LevelDocument, EditsRewriteOnlyTheirLinesAndKeepTheComments) {
          {{right, "x1 20 144 1 1 400 1   # right guard\n"}}},
         {"enemy added", [](LevelDocument& d) { d.Enemies.push_back({"x2", {1, 2, 3, 4, 5, 6, 7, 8, 9}}); },
          {{right, right + "x2 1 2 3 4 5 6 7 8 9\n"}}},
-        // The lines stay where they are; the records move through them.
+        // A record takes its own line and comment along where it goes.
         {"first enemy removed", [](LevelDocument& d) { d.Enemies.erase(d.Enemies.begin()); },
-         {{left, "x1 188 144 1 1 400 1   # left guard\n"}, {right, ""}}},
+         {{left + right, right}}},
         {"enemies swapped", [](LevelDocument& d) { std::swap(d.Enemies[0], d.Enemies[1]); },
-         {{left, "x1 188 144 1 1 400 1   # left guard\n"}, {right, "x1 44 144 1 1 400 1   # right guard\n"}}},
+         {{left + right, right + left}}},
+        {"enemy moved and changed", [](LevelDocument& d) {
+             std::swap(d.Enemies[0], d.Enemies[1]);
+             d.Enemies[0].Values[0] = 20;
+         },
+         {{left + right, "x1 20 144 1 1 400 1   # right guard\n" + left}}},
+        {"enemy duplicated at the end", [](LevelDocument& d) {
+             EnemyEntry copy = d.Enemies[0];
+             copy.Origin = -1;
+             d.Enemies.push_back(copy);
+         },
+         {{right, right + "x1 44 144 1 1 400 1\n"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -185,7 +185,9 @@ void EnemyEdits::Add(const std::string& header, int chosen) {
 void EnemyEdits::Duplicate(int record) {
     if (record < 0 || record >= int(level_.Enemies.size())) return;
     std::vector<EnemyEntry> enemies = level_.Enemies;
-    enemies.insert(enemies.begin() + record + 1, enemies[std::size_t(record)]);
+    EnemyEntry copy = enemies[std::size_t(record)];
+    copy.Origin = -1;  // the comment stays with the original
+    enemies.insert(enemies.begin() + record + 1, std::move(copy));
     SetList(std::move(enemies), record, record + 1, "Duplicate Enemy");
 }
 

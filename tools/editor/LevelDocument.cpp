@@ -73,6 +73,7 @@ bool LevelDocument::Load(const std::string& path, const std::string& text, std::
             line.What = Kind::Enemy;
             line.Row = enemyLines++;
             line.Enemy.Header = words[0];
+            line.Enemy.Origin = line.Row;
             for (std::size_t i = 1; i < words.size(); ++i) line.Enemy.Values.push_back(std::stoi(words[i]));
             enemies.push_back(line.Enemy);
         }
@@ -90,6 +91,13 @@ bool LevelDocument::Load(const std::string& path, const std::string& text, std::
     PictureSetNo = record.PictureSetNo;
     std::memcpy(Cells, record.Cells, sizeof Cells);
     return true;
+}
+
+const LevelDocument::Line* LevelDocument::OriginLine(const EnemyEntry& enemy) const {
+    if (enemy.Origin < 0) return nullptr;
+    for (const Line& line : lines_)
+        if (line.What == Kind::Enemy && line.Row == enemy.Origin) return &line;
+    return nullptr;
 }
 
 std::string LevelDocument::Render(const Line& line, int enemyIndex) const {
@@ -112,10 +120,14 @@ std::string LevelDocument::Render(const Line& line, int enemyIndex) const {
         changed = line.Text.empty() || std::memcmp(line.RowCells, Cells[line.Row], Columns) != 0;
         fresh = FreshRow(Cells[line.Row]);
         break;
-    case Kind::Enemy:
-        changed = line.Text.empty() || !(line.Enemy == Enemies[enemyIndex]);
+    case Kind::Enemy: {
+        // The record's own line goes where the record now stands, with its comment; the
+        // line that stood there goes with its record.
+        const Line* own = OriginLine(Enemies[enemyIndex]);
+        if (own && own->Enemy == Enemies[enemyIndex]) return own->Text;
         fresh = FreshEnemy(Enemies[enemyIndex]);
-        break;
+        return own && !own->Comment.empty() ? fresh + "   " + own->Comment : fresh;
+    }
     }
     if (!changed) return line.Text;
     return line.Comment.empty() ? fresh : fresh + "   " + line.Comment;
@@ -130,7 +142,11 @@ std::string LevelDocument::Save() const {
     int enemyIndex = 0;
     auto extraEnemies = [&] {
         if (lastEnemyLine < 0 && !Enemies.empty()) text += "\n";
-        for (; enemyIndex < int(Enemies.size()); ++enemyIndex) text += FreshEnemy(Enemies[enemyIndex]) + "\n";
+        for (; enemyIndex < int(Enemies.size()); ++enemyIndex) {
+            Line slot;
+            slot.What = Kind::Enemy;
+            text += Render(slot, enemyIndex) + "\n";
+        }
     };
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const Line& line = lines_[i];

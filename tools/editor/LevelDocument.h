@@ -13,7 +13,10 @@
 struct EnemyEntry {
     std::string Header;                  // "x1" to "x4"
     std::vector<std::int32_t> Values;    // as many as the header takes
-    bool operator==(const EnemyEntry&) const = default;
+    // The n-th enemy line of the file the record was read from, -1 for a record made in the
+    // editor: a record moved or left after a deletion takes its own line's comment along.
+    int Origin = -1;
+    bool operator==(const EnemyEntry& other) const { return Header == other.Header && Values == other.Values; }
 };
 
 class LevelDocument {
@@ -47,6 +50,8 @@ private:
         EnemyEntry Enemy;
     };
     std::string Render(const Line& line, int enemyIndex) const;
+    // The record's own line in the file, or null for a record made in the editor.
+    const Line* OriginLine(const EnemyEntry& enemy) const;
 
     std::vector<Line> lines_;
 };
