@@ -13,6 +13,11 @@
 #include "EditorWindow.h"
 #include "TestFiles.h"
 
+// The leak checker of a sanitizer build reads this: Qt's text drawing loads fontconfig's
+// configuration and caches once and keeps them to the end, which is not the editor's leak.
+// (An environment list cannot reach tests found by gtest_discover_tests, so it lives here.)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 namespace fs = std::filesystem;
