@@ -21,6 +21,14 @@ constexpr std::uint8_t LevelFileKey = 0xB3;
 
 }  // namespace LevelFile
 
+// The enemy records of a level's enemy text: a header line, then its values one a line.
+struct EnemyHeader {
+    const char* Name;
+    int Values;
+};
+// Value counts in the order the game reads them after each header.
+inline constexpr EnemyHeader kEnemyHeaders[] = {{"x1", 6}, {"x2", 9}, {"x3", 10}, {"x4", 13}};
+
 struct LevelRecord {
     std::uint8_t Cells[10][10] = {};  // [row - 1][column]: rows 1 to 10, columns 0 to 9
     std::uint8_t TimeLimit = 0, PowerSetting = 0, PictureSetNo = 0;

@@ -10,13 +10,6 @@
 
 namespace {
 
-// Enemy record headers and how many value lines follow each.
-struct RecordKind {
-    const char* Header;
-    int Values;
-};
-constexpr RecordKind kRecordKinds[] = {{"x1", 6}, {"x2", 9}, {"x3", 10}, {"x4", 13}};
-
 // A value line that is not an integer counts as 0.
 int LineValue(const std::string& line) {
     int v = 0;
@@ -140,13 +133,13 @@ void TForm1::PlaceEnemies() {
     for (;;) {
         if (i < lines) {
             const std::string& line = LevelLines[std::size_t(i)];
-            for (const RecordKind& kind : kRecordKinds) {
-                if (line.compare(0, 2, kind.Header) != 0) continue;
+            for (const EnemyHeader& kind : kEnemyHeaders) {
+                if (line.compare(0, 2, kind.Name) != 0) continue;
                 std::vector<int> values;
                 for (int k = 1; k <= kind.Values; ++k)
                     values.push_back(i + k < lines ? LineValue(LevelLines[std::size_t(i + k)]) : 0);
                 const auto& v = values;
-                switch (kind.Header[1]) {
+                switch (kind.Name[1]) {
                 case '1':
                     SpawnStandingEnemy(*this, v[3], v[4], v[5], v[2], v[0], v[1]);
                     break;

@@ -10,13 +10,6 @@
 // The game looks for its levels under this name in Data/.
 inline constexpr const char* kLevelFileName = "stm.cm";
 
-struct EnemyHeader {
-    const char* Name;
-    int Values;
-};
-// Value counts in the order the game reads them after each header.
-inline constexpr EnemyHeader kEnemyHeaders[] = {{"x1", 6}, {"x2", 9}, {"x3", 10}, {"x4", 13}};
-
 // Parses one level source; false with "path:line: reason" on any mistake.
 bool ParseLevelSource(const std::string& path, const std::string& text, LevelRecord& out,
                       std::string& error);
